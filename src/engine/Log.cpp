@@ -1,0 +1,83 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace lumora {
+namespace {
+
+constexpr size_t kHistoryLimit = 20000;
+
+struct LogState {
+  std::mutex mutex;
+  std::deque<Log::Line> history;
+  uint64_t nextNumber = 0;
+  size_t errorCount = 0;
+  FILE* file = nullptr;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(false, text); }
+void Log::Error(std::string_view text) { Write(true, text); }
+
+void Log::AttachFile(const std::filesystem::path& path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) {
+    std::fclose(s.file);
+    s.file = nullptr;
+  }
+  if (path.empty()) return;
+  s.file = std::fopen(path.c_str(), "a");
+  if (!s.file) std::fprintf(stderr, "ERROR: cannot open log file %s\n", path.c_str());
+}
+
+void Log::SetEchoToStderr(bool echo) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = echo;
+}
+
+std::deque<Log::Line> Log::Since(uint64_t first) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::deque<Line> out;
+  for (const Line& line : s.history)
+    if (line.number >= first) out.push_back(line);
+  return out;
+}
+
+uint64_t Log::NextNumber() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.nextNumber;
+}
+
+size_t Log::ErrorCount() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.errorCount;
+}
+
+void Log::Write(bool isError, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  const char* prefix = isError ? "ERROR: " : "";
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    std::fflush(s.file);
+  }
+  s.history.push_back(Line{s.nextNumber++, isError, std::string(text)});
+  if (isError) ++s.errorCount;
+  if (s.history.size() > kHistoryLimit) s.history.pop_front();
+}
+
+}  // namespace lumora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+// The game's log: plain lines and error lines, nothing else. Lines go to stderr, to "lumora.log" in the
+// data folder once one is attached, and to a short in-memory history that the driver reads.
+class Log {
+ public:
+  struct Line {
+    uint64_t number = 0;
+    bool isError = false;
+    std::string text;
+  };
+
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  // Attaches (or, with an empty path, detaches) the log file. Appends; a file that cannot be opened is
+  // reported once on stderr and the log goes on without it.
+  static void AttachFile(const std::filesystem::path& path);
+  static void SetEchoToStderr(bool echo);
+
+  // Lines numbered from `first` on that are still in the history.
+  static std::deque<Line> Since(uint64_t first);
+  static uint64_t NextNumber();
+  static size_t ErrorCount();
+
+ private:
+  static void Write(bool isError, std::string_view text);
+};
+
+}  // namespace lumora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+// A key-value store of integers and floats that survives a restart. A key holds one kind at a time;
+// reading it as the other kind gives the caller's default, as a missing key does.
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+
+  virtual int32_t GetInt(std::string_view key, int32_t defaultValue) = 0;
+  virtual float GetFloat(std::string_view key, float defaultValue) = 0;
+  // Each write is durable on its own: a crash right after it returns keeps the value.
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  // Folds pending journal pages into the main file; called when the game quits or goes to the background.
+  virtual void Checkpoint() = 0;
+};
+
+}  // namespace lumora
