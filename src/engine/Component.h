@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/Sequence.h"
+
+namespace lumora {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// Base of everything that lives on a scene object. The scene calls the hooks in engine order:
+// Awake once when the object first becomes active, OnEnable/OnDisable on every activity change,
+// Start once before the first Update, Update every frame, FixedUpdate every fixed step, OnDestroy last.
+// Hooks are public so the scene can tell at compile time which ones a type overrides.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return live_; }
+
+  // Timed sequences belong to this component: disabling or destroying it destroys them.
+  SequenceId StartSequence(Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+  bool IsSequenceRunning(SequenceId id) const;
+  bool HasRunningSequences() const { return liveSequences_ > 0; }
+
+  // Scheduled methods by name, on scaled time. They keep running while the component is disabled and
+  // end when it is destroyed.
+  void Schedule(std::string_view name, double delay, std::function<void()> method);
+  void ScheduleRepeating(std::string_view name, double delay, double period, std::function<void()> method);
+  bool IsScheduled(std::string_view name) const;
+  void CancelSchedule(std::string_view name);
+  void CancelAllSchedules();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ = false;
+  bool wantsUpdate_ = false;
+  bool wantsFixedUpdate_ = false;
+  int32_t updateSlot_ = -1;
+  int32_t fixedSlot_ = -1;
+  uint32_t liveSequences_ = 0;
+  uint32_t liveSchedules_ = 0;
+};
+
+}  // namespace lumora

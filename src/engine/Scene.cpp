@@ -1,0 +1,470 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace lumora {
+
+Scene::Scene(std::string name, Content content) : name_(std::move(name)), content_(std::move(content)) {
+  Time::Reset();
+}
+
+Scene::~Scene() { ClearEverything(); }
+
+void Scene::Load() {
+  ++loadCount_;
+  Time::MarkLevelLoaded();
+  if (!content_) return;
+  Batch batch(*this);
+  content_(*this);
+}
+
+std::shared_ptr<LoadOperation> Scene::ReloadAsync() {
+  if (!pendingReload_) pendingReload_ = std::make_shared<LoadOperation>();
+  return pendingReload_;
+}
+
+size_t Scene::ObjectCount() const {
+  size_t count = 0;
+  std::vector<const GameObject*> stack;
+  for (const auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    ++count;
+    for (const auto& c : o->children()) stack.push_back(c.get());
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& object = *owned;
+  object.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(std::move(owned));
+  object.RefreshActiveInHierarchy();
+  OnObjectCreated(object);
+  return object;
+}
+
+void Scene::OnObjectCreated(GameObject& object) {
+  if (batchDepth_ > 0) batchCreated_.push_back(&object);
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+  Batch batch(*this);
+  GameObject& root = CreateObject(prefab.name, parent);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  if (prefab.build) prefab.build(root);
+  return root;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
+  Batch batch(*this);
+  GameObject& root = CreateObject(prefab.name, parent);
+  if (prefab.build) prefab.build(root);
+  return root;
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+  for (const auto& r : roots_)
+    if (r->name() == name) return r.get();
+  return nullptr;
+}
+
+void Scene::Destroy(GameObject& object, double delay) {
+  if (object.destroyQueued_ || clearing_) return;
+  if (delay > 0.0) {
+    const double at = Time::time() + delay;
+    if (object.destroyAt_ < 0.0) timedDestroys_.push_back(&object);
+    if (object.destroyAt_ < 0.0 || at < object.destroyAt_) object.destroyAt_ = at;
+    return;
+  }
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+
+Scene::Batch::~Batch() {
+  if (--scene_.batchDepth_ > 0) return;
+  std::vector<GameObject*> created;
+  created.swap(scene_.batchCreated_);
+  for (GameObject* object : created) {
+    if (object->destroyQueued_) continue;
+    if (object->activeInHierarchy_) {
+      scene_.WakeTree(*object);
+    } else {
+      scene_.SleepTree(*object);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Scene::WakeTree(GameObject& object) {
+  if (!object.activeInHierarchy_ || object.destroyQueued_) return;
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (!object.activeInHierarchy_) return;  // Awake switched its own object off
+    if (c.enabled_ && !c.live_) EnableComponent(c);
+  }
+  for (size_t i = 0; i < object.children_.size(); ++i) WakeTree(*object.children_[i]);
+}
+
+void Scene::SleepTree(GameObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) DisableComponent(*object.components_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i) SleepTree(*object.children_[i]);
+}
+
+void Scene::EnableComponent(Component& c) {
+  if (c.live_ || c.destroyed_) return;
+  c.live_ = true;
+  RegisterUpdate(c);
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Scene::DisableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  UnregisterUpdate(c);
+  StopAllSequences(c);
+  c.OnDisable();
+}
+
+void Scene::RegisterUpdate(Component& c) {
+  if (c.wantsUpdate_ && c.updateSlot_ < 0) {
+    c.updateSlot_ = static_cast<int32_t>(updaters_.size());
+    updaters_.push_back(&c);
+  }
+  if (c.wantsFixedUpdate_ && c.fixedSlot_ < 0) {
+    c.fixedSlot_ = static_cast<int32_t>(fixedUpdaters_.size());
+    fixedUpdaters_.push_back(&c);
+  }
+}
+
+void Scene::UnregisterUpdate(Component& c) {
+  if (c.updateSlot_ >= 0) {
+    updaters_[c.updateSlot_] = nullptr;
+    c.updateSlot_ = -1;
+    ++updaterHoles_;
+  }
+  if (c.fixedSlot_ >= 0) {
+    fixedUpdaters_[c.fixedSlot_] = nullptr;
+    c.fixedSlot_ = -1;
+    ++updaterHoles_;
+  }
+}
+
+void Scene::CompactUpdaters() {
+  if (updaterHoles_ == 0) return;
+  auto compact = [](std::vector<Component*>& list, int32_t Component::*slot) {
+    size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->*slot = static_cast<int32_t>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  compact(updaters_, &Component::updateSlot_);
+  compact(fixedUpdaters_, &Component::fixedSlot_);
+  updaterHoles_ = 0;
+}
+
+void Scene::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    // Start may enable further components; they join the next round of this loop.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+      c->startQueued_ = false;
+      if (!c->live_ || c->started_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+    if (pendingStart_.empty()) {
+      batch.clear();
+      pendingStart_.swap(batch);  // keep the capacity for the next frame
+      break;
+    }
+  }
+}
+
+void Scene::DestroyTree(GameObject& object) {
+  for (size_t i = object.children_.size(); i-- > 0;) DestroyTree(*object.children_[i]);
+  for (auto& owned : object.components_) {
+    Component& c = *owned;
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;
+    if (c.awoken_) c.OnDestroy();
+    StopAllSequences(c);
+    CancelSchedule(c, {}, true);
+    UnregisterUpdate(c);
+    if (c.startQueued_) std::erase(pendingStart_, &c);
+  }
+  if (object.destroyAt_ >= 0.0) std::replace(timedDestroys_.begin(), timedDestroys_.end(), &object,
+                                             static_cast<GameObject*>(nullptr));
+  if (object.destroyQueued_) std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object,
+                                          static_cast<GameObject*>(nullptr));
+  object.destroyQueued_ = true;
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  SleepTree(object);
+  DestroyTree(object);
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Scene::ProcessDestroys() {
+  if (!timedDestroys_.empty()) {
+    for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+      GameObject* o = timedDestroys_[i];
+      if (!o || o->destroyAt_ > Time::time()) continue;
+      timedDestroys_[i] = nullptr;
+      o->destroyAt_ = -1.0;
+      Destroy(*o);
+    }
+    std::erase(timedDestroys_, nullptr);
+  }
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    GameObject* o = destroyQueue_[i];
+    if (!o) continue;
+    destroyQueue_[i] = nullptr;
+    DestroyNow(*o);
+  }
+  destroyQueue_.clear();
+}
+
+void Scene::ClearEverything() {
+  clearing_ = true;
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+  destroyQueue_.clear();
+  timedDestroys_.clear();
+  pendingStart_.clear();
+  sequences_.clear();
+  schedules_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  updaterHoles_ = 0;
+  clearing_ = false;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Scene::Tick(double realDelta) {
+  const int steps = Time::BeginFrame(realDelta);
+  RunPendingStarts();
+  for (int s = 0; s < steps; ++s) {
+    Time::BeginFixedStep();
+    const size_t n = fixedUpdaters_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = fixedUpdaters_[i]; c && c->started_) c->FixedUpdate();
+    Time::EndFixedStep();
+  }
+  RunPendingStarts();
+  const size_t n = updaters_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = updaters_[i]; c && c->started_) c->Update();
+  RunSequences(false);
+  RunSchedules();
+  for (size_t i = 0; i < frameSystems_.size(); ++i) frameSystems_[i].second();
+  RunSequences(true);
+  ProcessDestroys();
+  CompactUpdaters();
+  if (pendingReload_) {
+    auto op = std::move(pendingReload_);
+    ClearEverything();
+    Load();
+    op->isDone = true;
+  }
+}
+
+int Scene::AddFrameSystem(std::function<void()> system) {
+  frameSystems_.emplace_back(nextFrameSystemId_, std::move(system));
+  return nextFrameSystemId_++;
+}
+
+void Scene::RemoveFrameSystem(int id) {
+  std::erase_if(frameSystems_, [id](const auto& s) { return s.first == id; });
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceId Scene::StartSequence(Component& owner, Sequence sequence) {
+  if (!sequence.valid()) return 0;
+  if (owner.destroyed_ || !owner.gameObject().activeInHierarchy()) {
+    Log::Error("Sequence not started: " + owner.gameObject().name() + " is inactive");
+    return 0;
+  }
+  const Sequence::Handle handle = sequence.release();
+  const SequenceId id = nextSequenceId_++;
+  sequences_.push_back(SequenceEntry{&owner, handle, id, Time::frameCount(), false});
+  ++owner.liveSequences_;
+  // Runs at once to its first wait; the per-frame pass looks at it again from the next frame on.
+  const size_t index = sequences_.size() - 1;
+  const Sequence::Handle previous = executing_;
+  const bool previousKilled = executingKilled_;
+  executing_ = handle;
+  executingKilled_ = false;
+  handle.resume();
+  const bool killed = executingKilled_;
+  executing_ = previous;
+  executingKilled_ = previousKilled;
+  SequenceEntry& entry = sequences_[index];
+  if (killed) {
+    handle.destroy();
+  } else if (handle.done()) {
+    KillSequence(entry);
+  }
+  return id;
+}
+
+void Scene::KillSequence(SequenceEntry& entry) {
+  if (entry.dead) return;
+  entry.dead = true;
+  sequencesDirty_ = true;
+  --entry.owner->liveSequences_;
+  if (entry.handle == executing_) {
+    executingKilled_ = true;  // torn down by whoever resumed it, once it has returned control
+  } else {
+    entry.handle.destroy();
+  }
+  entry.handle = {};
+}
+
+void Scene::StopSequence(Component& owner, SequenceId id) {
+  for (SequenceEntry& e : sequences_)
+    if (e.id == id && e.owner == &owner) return KillSequence(e);
+}
+
+void Scene::StopAllSequences(Component& owner) {
+  if (owner.liveSequences_ == 0) return;
+  for (SequenceEntry& e : sequences_)
+    if (e.owner == &owner && !e.dead) KillSequence(e);
+}
+
+bool Scene::IsSequenceRunning(const Component& owner, SequenceId id) const {
+  for (const SequenceEntry& e : sequences_)
+    if (e.id == id && e.owner == &owner) return !e.dead;
+  return false;
+}
+
+namespace {
+bool IsReady(const WaitState& w, bool endOfFrame) {
+  if (w.kind == WaitKind::EndOfFrame) return endOfFrame;
+  if (endOfFrame) return false;
+  switch (w.kind) {
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return Time::frameCount() > w.frame;
+    case WaitKind::ScaledSeconds:
+      return Time::frameCount() > w.frame && Time::time() >= w.deadline;
+    case WaitKind::RealSeconds:
+      return Time::frameCount() > w.frame && Time::unscaledTime() >= w.deadline;
+    case WaitKind::Predicate:
+      return Time::frameCount() > w.frame && w.test(w.context);
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void Scene::RunSequences(bool endOfFrame) {
+  const uint64_t frame = Time::frameCount();
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (sequences_[i].dead || (!endOfFrame && sequences_[i].startFrame == frame)) continue;
+    const Sequence::Handle root = sequences_[i].handle;
+    Sequence::Handle leaf = root;
+    while (leaf.promise().wait.kind == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+    if (!IsReady(leaf.promise().wait, endOfFrame)) continue;
+    leaf.promise().wait.kind = WaitKind::None;
+    executing_ = root;
+    executingKilled_ = false;
+    leaf.resume();
+    executing_ = {};
+    if (executingKilled_) {
+      root.destroy();
+      executingKilled_ = false;
+    } else if (root.done()) {
+      KillSequence(sequences_[i]);
+    }
+  }
+  if (sequencesDirty_) {
+    std::erase_if(sequences_, [](const SequenceEntry& e) { return e.dead; });
+    sequencesDirty_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- schedules
+
+void Scene::AddSchedule(Component& owner, std::string_view name, double delay, double period,
+                        std::function<void()> method) {
+  if (owner.destroyed_) return;
+  schedules_.push_back(
+      ScheduleEntry{&owner, std::string(name), Time::time() + std::max(0.0, delay), std::max(0.0, period),
+                    std::move(method), false});
+  ++owner.liveSchedules_;
+}
+
+bool Scene::IsScheduled(const Component& owner, std::string_view name) const {
+  for (const ScheduleEntry& e : schedules_)
+    if (!e.dead && e.owner == &owner && e.name == name) return true;
+  return false;
+}
+
+void Scene::CancelSchedule(Component& owner, std::string_view name, bool all) {
+  if (owner.liveSchedules_ == 0) return;
+  for (ScheduleEntry& e : schedules_) {
+    if (e.dead || e.owner != &owner || (!all && e.name != name)) continue;
+    e.dead = true;
+    --owner.liveSchedules_;
+    schedulesDirty_ = true;
+  }
+}
+
+void Scene::RunSchedules() {
+  const double now = Time::time();
+  const size_t n = schedules_.size();
+  for (size_t i = 0; i < n; ++i) {
+    ScheduleEntry& e = schedules_[i];
+    if (e.dead || e.due > now) continue;
+    const bool repeating = e.period > 0.0;
+    std::function<void()> method = std::move(e.method);
+    if (repeating) {
+      e.due += e.period;
+    } else {
+      e.dead = true;
+      --e.owner->liveSchedules_;
+      schedulesDirty_ = true;
+    }
+    method();
+    ScheduleEntry& after = schedules_[i];  // the method may have added schedules
+    if (repeating && !after.dead) after.method = std::move(method);
+  }
+  if (schedulesDirty_) {
+    std::erase_if(schedules_, [](const ScheduleEntry& e) { return e.dead; });
+    schedulesDirty_ = false;
+  }
+}
+
+}  // namespace lumora

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "engine/Sequence.h"
+
+namespace lumora {
+
+// The result of an asynchronous scene load; done once the new scene has been built.
+struct LoadOperation {
+  bool isDone = false;
+};
+
+// Owns every object of the running scene and drives one frame at a time:
+//   fixed steps (FixedUpdate) -> Update -> due sequences -> due schedules -> frame systems (tweens)
+//   -> end-of-frame sequences -> timed and deferred destroys -> a requested reload.
+class Scene {
+ public:
+  using Content = std::function<void(Scene&)>;
+
+  explicit Scene(std::string name = "Main", Content content = {});
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+
+  // Builds the content for the first time.
+  void Load();
+  // Rebuilds the whole scene from its content at the end of the current frame. Every object is
+  // destroyed first; process-wide state (static flags of managers) survives.
+  std::shared_ptr<LoadOperation> ReloadAsync();
+  uint64_t LoadCount() const { return loadCount_; }
+
+  void Tick(double realDelta);
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+  // Destroyed at the end of the frame (or after `delay` seconds of scaled time).
+  void Destroy(GameObject& object, double delay = 0.0);
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* FindRoot(std::string_view name) const;
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& root : roots_)
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+
+  // Work that runs once a frame after sequences and schedules (the tween engine). Returns an id.
+  int AddFrameSystem(std::function<void()> system);
+  void RemoveFrameSystem(int id);
+
+  // Builds inside a batch wake up (Awake, OnEnable) only when the outermost batch closes, so a
+  // template's components all exist before any of them runs.
+  class Batch {
+   public:
+    explicit Batch(Scene& scene);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  size_t SequenceCount() const { return sequences_.size(); }
+  size_t ObjectCount() const;
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  struct SequenceEntry {
+    Component* owner;
+    Sequence::Handle handle;
+    SequenceId id;
+    uint64_t startFrame;
+    bool dead;
+  };
+  struct ScheduleEntry {
+    Component* owner;
+    std::string name;
+    double due;
+    double period;  // 0: once
+    std::function<void()> method;
+    bool dead;
+  };
+
+  // Lifecycle
+  void WakeTree(GameObject& object);
+  void SleepTree(GameObject& object);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyTree(GameObject& object);
+  void DestroyNow(GameObject& object);
+  void RunPendingStarts();
+  void RegisterUpdate(Component& c);
+  void UnregisterUpdate(Component& c);
+  void CompactUpdaters();
+  void OnObjectCreated(GameObject& object);
+
+  // Sequences and schedules
+  SequenceId StartSequence(Component& owner, Sequence sequence);
+  void KillSequence(SequenceEntry& entry);
+  void StopSequence(Component& owner, SequenceId id);
+  void StopAllSequences(Component& owner);
+  bool IsSequenceRunning(const Component& owner, SequenceId id) const;
+  void RunSequences(bool endOfFrame);
+  void AddSchedule(Component& owner, std::string_view name, double delay, double period,
+                   std::function<void()> method);
+  bool IsScheduled(const Component& owner, std::string_view name) const;
+  void CancelSchedule(Component& owner, std::string_view name, bool all);
+  void RunSchedules();
+  void ProcessDestroys();
+  void ClearEverything();
+
+  std::string name_;
+  Content content_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> batchCreated_;
+
+  std::vector<Component*> updaters_;
+  std::vector<Component*> fixedUpdaters_;
+  size_t updaterHoles_ = 0;
+  std::vector<Component*> pendingStart_;
+
+  std::vector<SequenceEntry> sequences_;
+  SequenceId nextSequenceId_ = 1;
+  Sequence::Handle executing_;
+  bool executingKilled_ = false;
+  bool sequencesDirty_ = false;
+
+  std::vector<ScheduleEntry> schedules_;
+  bool schedulesDirty_ = false;
+
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> timedDestroys_;
+
+  std::vector<std::pair<int, std::function<void()>>> frameSystems_;
+  int nextFrameSystemId_ = 1;
+
+  std::shared_ptr<LoadOperation> pendingReload_;
+  uint64_t loadCount_ = 0;
+  bool clearing_ = false;
+};
+
+}  // namespace lumora

@@ -1,0 +1,21 @@
+#include "engine/Sequence.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace lumora {
+
+void Sequence::promise_type::unhandled_exception() {
+  // A fault inside one sequence ends that sequence, not the game.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("sequence ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("sequence ended by an unknown exception");
+  }
+}
+
+}  // namespace lumora

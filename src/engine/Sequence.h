@@ -1,0 +1,142 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+
+#include "engine/Time.h"
+
+namespace lumora {
+
+// What a suspended sequence is waiting for. The scene checks it once per tick; a sequence is only ever
+// resumed by the scene, never by the code that started it.
+enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, Predicate, EndOfFrame, Child };
+
+struct WaitState {
+  WaitKind kind = WaitKind::None;
+  uint64_t frame = 0;     // the frame in which the wait began
+  double deadline = 0.0;  // scaled or real time, by kind
+  bool (*test)(void*) = nullptr;
+  void* context = nullptr;
+};
+
+// A timed sequence: a C++20 coroutine that returns Sequence and waits with co_await NextFrame(),
+// WaitSeconds(s), WaitRealtime(s), WaitUntil(f), WaitWhile(f), EndOfFrame() or another Sequence.
+class [[nodiscard]] Sequence {
+ public:
+  struct promise_type {
+    WaitState wait;
+    std::coroutine_handle<promise_type> child;
+    std::coroutine_handle<promise_type> parent;
+
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        // A finished child hands control straight back to the sequence that awaited it.
+        auto parent = h.promise().parent;
+        if (parent) {
+          parent.promise().child = {};
+          parent.promise().wait.kind = WaitKind::None;
+          return parent;
+        }
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Sequence& operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a sequence runs it as part of the awaiting one, to its end.
+  struct ChildAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+      parent.promise().child = child;
+      parent.promise().wait = WaitState{WaitKind::Child, Time::frameCount()};
+      child.promise().parent = parent;
+      return child;
+    }
+    void await_resume() const noexcept {}
+  };
+  ChildAwaiter operator co_await() & noexcept { return ChildAwaiter{handle_}; }
+  ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{handle_}; }
+
+ private:
+  explicit Sequence(Handle h) : handle_(h) {}
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+struct SimpleAwaiter {
+  WaitState state;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) noexcept {
+    state.frame = Time::frameCount();
+    h.promise().wait = state;
+  }
+  void await_resume() const noexcept {}
+};
+
+template <class F, bool kWhile>
+struct PredicateAwaiter {
+  F predicate;
+  static bool Test(void* self) {
+    auto* me = static_cast<PredicateAwaiter*>(self);
+    return static_cast<bool>(me->predicate()) != kWhile;
+  }
+  bool await_ready() { return Test(this); }
+  void await_suspend(Sequence::Handle h) noexcept {
+    h.promise().wait = WaitState{WaitKind::Predicate, Time::frameCount(), 0.0, &Test, this};
+  }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+inline detail::SimpleAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame}}; }
+inline detail::SimpleAwaiter EndOfFrame() { return {WaitState{WaitKind::EndOfFrame}}; }
+// Seconds of scaled game time; resumes no earlier than the next frame.
+inline detail::SimpleAwaiter WaitSeconds(double seconds) {
+  return {WaitState{WaitKind::ScaledSeconds, 0, Time::time() + seconds}};
+}
+inline detail::SimpleAwaiter WaitRealtime(double seconds) {
+  return {WaitState{WaitKind::RealSeconds, 0, Time::unscaledTime() + seconds}};
+}
+// Checked once per frame from the next frame on; a condition already true does not suspend.
+template <class F>
+detail::PredicateAwaiter<F, false> WaitUntil(F predicate) {
+  return {std::move(predicate)};
+}
+template <class F>
+detail::PredicateAwaiter<F, true> WaitWhile(F predicate) {
+  return {std::move(predicate)};
+}
+
+// Identifies a started sequence; stopping one that already ended is a no-op.
+using SequenceId = uint64_t;
+
+}  // namespace lumora

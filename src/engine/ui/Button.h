@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace lumora {
+
+// A pressable UI element. Presses arrive through the UI input (a finger or the driver's press), and
+// only while the button is shown and interactable.
+class Button final : public Component {
+ public:
+  bool interactable = true;
+  std::string driverName;
+
+  void AddListener(std::function<void()> listener) { onClick_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { onClick_.clear(); }
+  void Click() {
+    // A listener may rebuild the menu that owns this button; run from a copy.
+    auto listeners = onClick_;
+    for (auto& l : listeners) l();
+  }
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+};
+
+// A touch target that wants the finger itself: down, drag and up with canvas positions.
+class PointerHandler final : public Component {
+ public:
+  std::string driverName;
+  std::function<void(Vec2)> onPointerDown;
+  std::function<void(Vec2)> onPointerUp;
+  std::function<void(Vec2 position, Vec2 delta)> onDrag;
+};
+
+}  // namespace lumora

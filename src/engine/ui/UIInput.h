@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace lumora {
+
+class Scene;
+class GameObject;
+class Button;
+class PointerHandler;
+class Text;
+
+// Routes a finger over the UI: hit testing topmost first (later in draw order is on top, canvases by
+// sorting order), clicks on buttons, down/drag/up on touch targets.
+class UIInput {
+ public:
+  struct Hit {
+    GameObject* object = nullptr;
+    Button* button = nullptr;
+    PointerHandler* handler = nullptr;
+  };
+
+  explicit UIInput(Scene& scene) : scene_(scene) {}
+
+  Hit HitTest(Vec2 canvasPoint) const;
+  // Returns true when the UI took the finger.
+  bool PointerDown(Vec2 canvasPoint);
+  void PointerMove(Vec2 canvasPoint);
+  void PointerUp(Vec2 canvasPoint);
+  bool IsPointerDown() const { return down_; }
+  // Forget a held target (the scene is being rebuilt).
+  void Reset();
+
+  // Named lookups for the driver. Only live objects count.
+  static Button* FindButton(Scene& scene, std::string_view driverName);
+  static PointerHandler* FindHandler(Scene& scene, std::string_view driverName);
+  static void CollectButtons(Scene& scene, std::vector<Button*>& out);
+  static void CollectLabels(Scene& scene, std::vector<Text*>& out);
+  static void CollectHandlers(Scene& scene, std::vector<PointerHandler*>& out);
+
+ private:
+  Scene& scene_;
+  bool down_ = false;
+  Button* pressedButton_ = nullptr;
+  PointerHandler* heldHandler_ = nullptr;
+  Vec2 last_{0, 0};
+};
+
+}  // namespace lumora

@@ -1,0 +1,1 @@
+// Headless platform: filled in by the platform services.
