@@ -1,0 +1,128 @@
+#include "content/MainScene.h"
+
+#include <string>
+
+#include "content/RopeMaterials.h"
+#include "content/UIBuilder.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/CoinManager.h"
+#include "frame/GameConfigManager.h"
+#include "frame/GameManager.h"
+#include "frame/MainLevelManager.h"
+#include "knitting/ColorPaletteManager.h"
+#include "knitting/KnittingSystem.h"
+#include "monetisation/AdvertisingManager.h"
+#include "monetisation/EventManager.h"
+#include "monetisation/PendrelSdkIntegration.h"
+#include "monetisation/SocialSdkIntegration.h"
+#include "rope/RopeSystemController.h"
+#include "ui/MainCanvasManager.h"
+#include "ui/MenuGlobals.h"
+#include "ui/MenuSettings.h"
+
+namespace lumora {
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kCenter{0.5f, 0.5f};
+
+void BuildManagers(Scene& scene) {
+  GameObject& managers = scene.CreateObject("Managers");
+  managers.AddComponent<GameManager>();
+  auto& config = managers.AddComponent<GameConfigManager>();
+  config.RopeReelMaterials = RopeMaterials::Levels();
+  config.SpecialRopeReelMaterial = RopeMaterials::Special();
+  config.DefaultKnittingMaterial = RopeMaterials::DefaultKnitting();
+  managers.AddComponent<AdvertisingManager>();
+  managers.AddComponent<CoinManager>();
+  managers.AddComponent<EventManager>();
+  managers.AddComponent<PendrelSdkIntegration>();
+  managers.AddComponent<SocialSdkIntegration>();
+  auto& palette = managers.AddComponent<ColorPaletteManager>();
+  palette.Palettes = {Color::FromHex(0xCFE8F3), Color::FromHex(0xF6E3C5), Color::FromHex(0xDCEFD5),
+                      Color::FromHex(0xEADCF2), Color::FromHex(0xF4D6D6)};
+}
+
+void BuildLevels(Scene& scene) {
+  GameObject& root = scene.CreateObject("LevelManager");
+  auto& levels = root.AddComponent<MainLevelManager>();
+  GameObject& parent = root.CreateChild("Levels");
+  levels.LevelsParent = &parent;
+  for (int i = 0; i < kMapCount; ++i) {
+    GameObject& map = parent.CreateChild("Map" + std::to_string(i));
+    map.SetActive(false);
+    map.AddComponent<RopeSystemController>();
+  }
+  GameObject& knitting = root.CreateChild("Knitting");
+  knitting.SetActive(false);
+  knitting.AddComponent<KnittingSystem>();
+}
+
+void BuildSettings(GameObject& canvas) {
+  GameObject& panel = ui::Panel(canvas, "SettingsPanel", kCenter, {0, 0}, {800, 900});
+  ui::AddImage(panel, "panel");
+  panel.SetActive(false);
+  auto& settings = panel.AddComponent<MenuSettings>();
+  settings.Panel = &panel;
+  ui::Label(panel, "Title", "", kTop, {0, -90}, {700, 100}, 64, "SETTINGS");
+  Button& sound =
+      ui::MakeButton(panel, "Sound", "MenuSettings.OnClick_ChangeSoundState", kCenter, {-170, 120},
+                     {260, 260}, "button_round", [&settings] { settings.OnClick_ChangeSoundState(); });
+  settings.imgSoundOn = &ui::Panel(sound.gameObject(), "On", kCenter, {0, 0}, {180, 180});
+  ui::AddImage(*settings.imgSoundOn, "icon_sound_on").raycastTarget = false;
+  settings.imgSoundOff = &ui::Panel(sound.gameObject(), "Off", kCenter, {0, 0}, {180, 180});
+  ui::AddImage(*settings.imgSoundOff, "icon_sound_off").raycastTarget = false;
+  Button& vibration =
+      ui::MakeButton(panel, "Vibration", "MenuSettings.OnClick_ChangeVibrationState", kCenter, {170, 120},
+                     {260, 260}, "button_round", [&settings] { settings.OnClick_ChangeVibrationState(); });
+  settings.imgVibrationOn = &ui::Panel(vibration.gameObject(), "On", kCenter, {0, 0}, {180, 180});
+  ui::AddImage(*settings.imgVibrationOn, "icon_vibration_on").raycastTarget = false;
+  settings.imgVibrationOff = &ui::Panel(vibration.gameObject(), "Off", kCenter, {0, 0}, {180, 180});
+  ui::AddImage(*settings.imgVibrationOff, "icon_vibration_off").raycastTarget = false;
+  ui::MakeButton(panel, "Privacy", "MenuSettings.OnClick_Privacy", kCenter, {0, -170}, {520, 140},
+                 "button_wide", [&settings] { settings.OnClick_Privacy(); });
+  ui::MakeButton(panel, "Exit", "MenuSettings.OnClick_Exit", {1.0f, 1.0f}, {-60, -60}, {110, 110},
+                 "button_close", [&settings] { settings.OnClick_Exit(); });
+}
+
+void BuildCanvas(Scene& scene) {
+  GameObject& canvas = scene.CreateObject("MainCanvas");
+  canvas.AddComponent<Canvas>();
+  auto& shell = canvas.AddComponent<MainCanvasManager>();
+  shell.MainCanvas = &canvas;
+
+  GameObject& gamePanel = ui::FullPanel(canvas, "GamePanel");
+  GameObject& knittingPanel = ui::FullPanel(canvas, "KnittingPanel");
+  knittingPanel.SetActive(false);
+  shell.Panels = {&gamePanel, &knittingPanel};
+
+  GameObject& totals = ui::Panel(canvas, "TotalsBar", kTop, {0, -80}, {1080, 140});
+  auto& globals = totals.AddComponent<MenuGlobals>();
+  GameObject& gold = ui::Panel(totals, "Gold", {0.3f, 0.5f}, {0, 0}, {420, 110});
+  ui::AddImage(gold, "pill").raycastTarget = false;
+  globals.txtGold = &ui::Label(gold, "TxtGold", "MenuGlobals.txtGold", kCenter, {20, 0}, {360, 100}, 56);
+  GameObject& rope = ui::Panel(totals, "Rope", {0.72f, 0.5f}, {0, 0}, {380, 110});
+  ui::AddImage(rope, "pill").raycastTarget = false;
+  globals.ObjRope = &rope;
+  globals.txtRope = &ui::Label(rope, "TxtRope", "MenuGlobals.txtRope", kCenter, {20, 0}, {320, 100}, 56);
+
+  BuildSettings(canvas);
+
+  GameObject& indicator = ui::FullPanel(canvas, "AdIndicator");
+  ui::AddImage(indicator, "spinner", Color{0, 0, 0, 0.6f});
+  indicator.SetActive(false);
+  if (AdvertisingManager::Instance) AdvertisingManager::Instance->objIndicator = &indicator;
+}
+
+}  // namespace
+
+void BuildMainScene(Scene& scene) {
+  BuildManagers(scene);
+  BuildLevels(scene);
+  BuildCanvas(scene);
+}
+
+}  // namespace lumora

@@ -1,0 +1,69 @@
+#include "content/RopeMaterials.h"
+
+#include <array>
+#include <string>
+
+namespace lumora {
+namespace {
+
+struct LevelLook {
+  const char* name;
+  unsigned rgb;
+};
+
+// Ordinary levels run from cool to warm, so a merge visibly "heats up" the ring.
+constexpr std::array<LevelLook, 8> kLevels = {{{"Cotton white", 0xF2F0EA},
+                                               {"Sky blue", 0x5DADE2},
+                                               {"Mint", 0x58D68D},
+                                               {"Sunflower", 0xF4D03F},
+                                               {"Tangerine", 0xEB984E},
+                                               {"Coral", 0xEC7063},
+                                               {"Orchid", 0xAF7AC5},
+                                               {"Midnight", 0x34495E}}};
+
+const std::vector<Material>& LevelMaterials() {
+  static const std::vector<Material> materials = [] {
+    std::vector<Material> out;
+    for (const LevelLook& l : kLevels)
+      out.push_back(Material{std::string("Rope ") + l.name, Color::FromHex(l.rgb), "rope"});
+    return out;
+  }();
+  return materials;
+}
+
+const Material& SpecialMaterial() {
+  static const Material m{"Rope Rainbow", Color::FromHex(0xFF4FD8), "rope_special"};
+  return m;
+}
+
+}  // namespace
+
+const std::vector<RopeReelMaterial>& RopeMaterials::Levels() {
+  static const std::vector<RopeReelMaterial> levels = [] {
+    std::vector<RopeReelMaterial> out;
+    const auto& materials = LevelMaterials();
+    for (size_t i = 0; i < materials.size(); ++i) {
+      const Color c = materials[i].color;
+      const Color light = Color::Lerp(c, Color{1, 1, 1, 1}, 0.5f);
+      out.push_back(RopeReelMaterial{kLevels[i].name, &materials[i], "rope_level_" + std::to_string(i),
+                                     Gradient({{0.0f, light}, {1.0f, c}})});
+    }
+    return out;
+  }();
+  return levels;
+}
+
+const RopeReelMaterial& RopeMaterials::Special() {
+  static const RopeReelMaterial special{"Rainbow (bonus)", &SpecialMaterial(), "rope_special",
+                                        Gradient({{0.0f, Color::FromHex(0xFF5252)},
+                                                  {0.5f, Color::FromHex(0xFFEB3B)},
+                                                  {1.0f, Color::FromHex(0x40C4FF)}})};
+  return special;
+}
+
+const Material* RopeMaterials::DefaultKnitting() {
+  static const Material m{"Knit default", Color::FromHex(0xDDDDDD), "knit"};
+  return &m;
+}
+
+}  // namespace lumora

@@ -1,0 +1,73 @@
+#include "driver/HeadlessGame.h"
+
+#include <cmath>
+
+#include "content/MainScene.h"
+#include "engine/Log.h"
+#include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/SqlitePreferenceStore.h"
+#include "monetisation/AdvertisingManager.h"
+
+namespace lumora {
+
+HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
+  Log::SetEchoToStderr(options_.logToStderr);
+  Boot();
+}
+
+HeadlessGame::~HeadlessGame() {
+  Shutdown(true);
+}
+
+void HeadlessGame::Boot() {
+  Log::AttachFile(options_.dataFolder / "lumora.log");
+  RemoveLeftoverTemporaries(options_.dataFolder);
+  // A new process: nothing of the last run's advertising state survives.
+  AdvertisingManager::ResetProcessState();
+  platform_ = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig, options_.seed,
+                                                 [this] { return clock_; });
+  platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
+  platform_->Install();
+  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
+  input_ = std::make_unique<UIInput>(*scene_);
+  scene_->Load();
+}
+
+void HeadlessGame::Shutdown(bool graceful) {
+  if (!scene_) return;
+  input_.reset();
+  scene_.reset();
+  if (graceful) {
+    if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+  }
+  platform_.reset();
+  Log::AttachFile({});
+}
+
+void HeadlessGame::Frame() {
+  platform_->Pump();
+  scene_->Tick(kFrameSeconds);
+  platform_->Audio().Advance(kFrameSeconds);
+  ++frames_;
+  clock_ = static_cast<double>(frames_) * kFrameSeconds;
+}
+
+void HeadlessGame::Advance(double seconds) {
+  const long long frames = std::llround(seconds / kFrameSeconds);
+  for (long long i = 0; i < frames; ++i) Frame();
+}
+
+void HeadlessGame::Restart() {
+  Shutdown(true);
+  Boot();
+}
+
+void HeadlessGame::Kill() {
+  input_.reset();
+  scene_.reset();
+  platform_.reset();
+  Log::AttachFile({});
+  Boot();
+}
+
+}  // namespace lumora

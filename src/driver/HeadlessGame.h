@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/ui/UIInput.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace lumora {
+
+// The real game on a virtual clock with the headless services: what the driver, the tests and the
+// balance simulator play. Frames are 1/60 s of game time; the clock runs as fast as the CPU allows.
+class HeadlessGame {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  struct Options {
+    std::filesystem::path dataFolder;
+    std::optional<std::filesystem::path> remoteConfig;
+    uint64_t seed = 1;
+    bool logToStderr = true;
+  };
+
+  explicit HeadlessGame(Options options);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  void Frame();
+  void Advance(double seconds);
+  // Leaves as a player would (everything flushed), then starts again on the same data folder.
+  void Restart();
+  // Stops with no chance to flush anything, then starts again.
+  void Kill();
+
+  Scene& scene() { return *scene_; }
+  UIInput& input() { return *input_; }
+  HeadlessPlatform& platform() { return *platform_; }
+  double VirtualSeconds() const { return clock_; }
+  const Options& options() const { return options_; }
+
+ private:
+  void Boot();
+  void Shutdown(bool graceful);
+
+  Options options_;
+  double clock_ = 0.0;
+  uint64_t frames_ = 0;
+  std::unique_ptr<HeadlessPlatform> platform_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<UIInput> input_;
+  // Stores of killed runs stay open, unflushed, as a crashed process would leave them.
+  std::vector<std::unique_ptr<PreferenceStore>> abandonedStores_;
+};
+
+}  // namespace lumora

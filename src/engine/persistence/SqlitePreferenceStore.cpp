@@ -1,0 +1,316 @@
+#include "engine/persistence/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/persistence/MemoryPreferenceStore.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out a backup tool reading the file, short enough not to freeze a frame for long.
+constexpr int kBusyTimeoutMs = 500;
+constexpr int64_t kKindInt = 0;
+constexpr int64_t kKindFloat = 1;
+constexpr int kMaxDamagedCopies = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
+    "fval REAL) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT kind, ival, fval FROM prefs WHERE key = ?1";
+constexpr const char* kUpsertInt =
+    "INSERT INTO prefs(key, kind, ival, fval) VALUES(?1, 0, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, fval = excluded.fval";
+constexpr const char* kUpsertFloat =
+    "INSERT INTO prefs(key, kind, ival, fval) VALUES(?1, 1, NULL, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, fval = excluded.fval";
+
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db) {
+  if (!db) return "out of memory";
+  return std::string(sqlite3_errmsg(db)) + " (code " + std::to_string(sqlite3_extended_errcode(db)) + ")";
+}
+
+// Resets the statement on every way out, so the next call starts clean and no key pointer is kept.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ~ResetOnExit() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// The first column of every row of `sql`; false with the result code when it fails.
+bool QueryText(sqlite3* db, const char* sql, std::vector<std::string>* rows, int* code) {
+  sqlite3_stmt* statement = nullptr;
+  *code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (*code != SQLITE_OK) return false;
+  while ((*code = sqlite3_step(statement)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(statement);
+  if (*code != SQLITE_DONE) return false;
+  *code = SQLITE_OK;
+  return true;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path out = path;
+  out += std::string(suffix);
+  return out;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (ready_) Checkpoint();
+  for (sqlite3_stmt* statement : {select_, upsertInt_, upsertFloat_}) sqlite3_finalize(statement);
+  if (sqlite3_close_v2(db_) != SQLITE_OK)
+    Log::Error("preferences: closing " + path_.string() + ": " + Describe(db_));
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& path) {
+  std::string error;
+  bool damaged = false;
+  if (auto store = Connect(path, &error, &damaged)) return store;
+  Log::Error("preferences: " + path.string() + ": " + error);
+  if (damaged && MoveAside(path)) {
+    if (auto store = Connect(path, &error, &damaged)) {
+      Log::Info("preferences: started a fresh store at " + path.string());
+      return store;
+    }
+    Log::Error("preferences: cannot start a fresh store at " + path.string() + ": " + error);
+  }
+  Log::Error("preferences: keeping preferences in memory only; changes will be lost when the game exits");
+  return std::make_unique<MemoryPreferenceStore>();
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const fs::path& path,
+                                                                       std::string* error) {
+  std::string reason;
+  bool damaged = false;
+  auto store = Connect(path, &reason, &damaged);
+  if (!store && error) *error = reason;
+  return store;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Connect(const fs::path& path,
+                                                                      std::string* error, bool* damaged) {
+  *damaged = false;
+  sqlite3* db = nullptr;
+  const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // From here the store owns the handle, so every early return closes it.
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
+  if (code != SQLITE_OK) {
+    *error = "cannot open: " + Describe(db);
+    *damaged = IsDamage(code);
+    return nullptr;
+  }
+  if (!store->Prepare(error, damaged)) return nullptr;
+  store->ready_ = true;
+  return store;
+}
+
+bool SqlitePreferenceStore::Prepare(std::string* error, bool* damaged) {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  std::vector<std::string> rows;
+  int code = SQLITE_OK;
+  if (!QueryText(db_, "PRAGMA journal_mode=WAL", &rows, &code)) {
+    *error = "cannot read: " + Describe(db_);
+    *damaged = IsDamage(code);
+    return false;
+  }
+  if (rows.empty() || rows.front() != "wal") {
+    Log::Error("preferences: " + path_.string() + " cannot use a write-ahead journal; journal mode is " +
+               (rows.empty() ? std::string("unknown") : rows.front()));
+  }
+  if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *error = "cannot set synchronous mode: " + Describe(db_);
+    return false;
+  }
+
+  rows.clear();
+  if (!QueryText(db_, "PRAGMA quick_check", &rows, &code)) {
+    *error = "check failed: " + Describe(db_);
+    *damaged = IsDamage(code);
+    return false;
+  }
+  if (rows.size() != 1 || rows.front() != "ok") {
+    *error = "damaged: " + (rows.empty() ? std::string("no check result") : rows.front());
+    *damaged = true;
+    return false;
+  }
+
+  // A failing statement here means the file holds someone else's table under our name.
+  auto foreign = [&](int failed) {
+    *error = "not a preference store: " + Describe(db_);
+    *damaged = IsDamage(failed) || (failed & 0xff) == SQLITE_ERROR;
+    return false;
+  };
+  code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return foreign(code);
+  for (auto [sql, statement] : {std::pair{kSelect, &select_}, std::pair{kUpsertInt, &upsertInt_},
+                                std::pair{kUpsertFloat, &upsertFloat_}}) {
+    code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (code != SQLITE_OK) return foreign(code);
+  }
+  return true;
+}
+
+bool SqlitePreferenceStore::MoveAside(const fs::path& path) {
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const fs::path aside = WithSuffix(path, ".damaged-" + std::to_string(n));
+    if (Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"))) continue;
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+      Log::Error("preferences: cannot move " + path.string() + " aside: " + ec.message());
+      return false;
+    }
+    Log::Error("preferences: moved the damaged file " + path.string() + " aside to " + aside.string());
+    // A stale journal left beside a fresh file would be replayed into it, so it goes along.
+    for (std::string_view companion : {"-wal", "-shm"}) {
+      const fs::path from = WithSuffix(path, companion);
+      if (!Exists(from)) continue;
+      fs::rename(from, WithSuffix(aside, companion), ec);
+      if (ec) {
+        Log::Error("preferences: cannot move " + from.string() + " aside: " + ec.message());
+        return false;
+      }
+    }
+    return true;
+  }
+  Log::Error("preferences: too many damaged copies beside " + path.string() + "; not moving another aside");
+  return false;
+}
+
+int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) {
+  Row row;
+  if (!Lookup(key, &row) || row.kindType != SQLITE_INTEGER || row.kind != kKindInt) return defaultValue;
+  if (row.intType != SQLITE_INTEGER || row.intValue < INT32_MIN || row.intValue > INT32_MAX)
+    return defaultValue;
+  return static_cast<int32_t>(row.intValue);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) {
+  Row row;
+  if (!Lookup(key, &row) || row.kindType != SQLITE_INTEGER || row.kind != kKindFloat) return defaultValue;
+  // Only an edited file gets here with something out of range; converting that would be undefined.
+  if (row.floatType != SQLITE_FLOAT || !std::isfinite(row.floatValue) || std::fabs(row.floatValue) > FLT_MAX)
+    return defaultValue;
+  return static_cast<float>(row.floatValue);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
+  ResetOnExit reset(upsertInt_);
+  if (!BindKey(upsertInt_, key)) return;
+  sqlite3_bind_int(upsertInt_, 2, value);
+  RunWrite(upsertInt_, key);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("preferences: refused a non-finite value for '" + std::string(key) +
+               "'; it keeps its old value");
+    return;
+  }
+  ResetOnExit reset(upsertFloat_);
+  if (!BindKey(upsertFloat_, key)) return;
+  sqlite3_bind_double(upsertFloat_, 2, value);
+  RunWrite(upsertFloat_, key);
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) {
+  Row row;
+  return Lookup(key, &row);
+}
+
+void SqlitePreferenceStore::Checkpoint() {
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+    Log::Error("preferences: checkpoint of " + path_.string() + " failed: " + Describe(db_));
+}
+
+bool SqlitePreferenceStore::IntegrityOk() {
+  std::vector<std::string> rows;
+  int code = SQLITE_OK;
+  if (!QueryText(db_, "PRAGMA integrity_check", &rows, &code)) {
+    Log::Error("preferences: integrity check of " + path_.string() + " failed: " + Describe(db_));
+    return false;
+  }
+  if (rows.size() == 1 && rows.front() == "ok") return true;
+  for (const std::string& problem : rows) Log::Error("preferences: " + path_.string() + ": " + problem);
+  return false;
+}
+
+bool SqlitePreferenceStore::Lookup(std::string_view key, Row* row) {
+  ResetOnExit reset(select_);
+  if (!BindKey(select_, key)) return false;
+  const int code = sqlite3_step(select_);
+  if (code == SQLITE_DONE) return false;
+  if (code != SQLITE_ROW) {
+    ReportFailure("read", key);
+    return false;
+  }
+  row->kindType = sqlite3_column_type(select_, 0);
+  row->kind = sqlite3_column_int64(select_, 0);
+  row->intType = sqlite3_column_type(select_, 1);
+  row->intValue = sqlite3_column_int64(select_, 1);
+  row->floatType = sqlite3_column_type(select_, 2);
+  row->floatValue = sqlite3_column_double(select_, 2);
+  return true;
+}
+
+bool SqlitePreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view key) {
+  if (key.size() > static_cast<size_t>(INT_MAX)) {
+    Log::Error("preferences: refused a key of " + std::to_string(key.size()) + " bytes");
+    return false;
+  }
+  // The statement is reset before the call returns, so the key's own bytes can be bound without a copy.
+  // A default string_view has no data pointer, which sqlite would take for NULL rather than "".
+  const char* text = key.data() ? key.data() : "";
+  if (sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK) {
+    ReportFailure("bind", key);
+    return false;
+  }
+  return true;
+}
+
+void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
+  if (sqlite3_step(statement) != SQLITE_DONE) ReportFailure("write", key);
+}
+
+void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {
+  Log::Error("preferences: cannot " + std::string(what) + " '" + std::string(key) + "' in " + path_.string() +
+             ": " + Describe(db_));
+}
+
+}  // namespace lumora

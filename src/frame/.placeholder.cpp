@@ -1,1 +1,0 @@
-// Headless platform: filled in by the platform services.

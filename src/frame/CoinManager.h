@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace lumora {
+
+// The wallet: money, rope in stock and all rope ever collected, each written through to the
+// preference store on every change, plus this scene's running totals for analytics.
+class CoinManager final : public Component {
+ public:
+  static inline CoinManager* Instance = nullptr;
+
+  CoinManager() { Instance = this; }
+  void OnDestroy() override;
+
+  void Initialize() { Reset(); }
+  void Reset();
+  // Signed amounts. A change that would leave a non-finite balance is refused with an error line:
+  // one bad remote value must not poison the saved balance for good.
+  void AddCoin(float value);
+  void AddRope(float value);
+
+  float Money = 0;
+  float Rope = 0;
+  float TotalRope = 0;
+  float totalEarn = 0;
+  float totalSpend = 0;
+};
+
+}  // namespace lumora

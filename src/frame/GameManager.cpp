@@ -1,0 +1,60 @@
+#include "frame/GameManager.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "frame/CoinManager.h"
+#include "frame/GameConfigManager.h"
+#include "frame/GlobalVariables.h"
+#include "frame/MainLevelManager.h"
+#include "monetisation/AdvertisingManager.h"
+#include "persistence/PrefUtility.h"
+#include "presentation/InGameAudioManager.h"
+#include "ui/MainCanvasManager.h"
+#include "ui/MenuGlobals.h"
+#include "ui/MenuSettings.h"
+
+namespace lumora {
+
+void GameManager::Start() {
+  StartSequence(IStartUp());
+}
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+Sequence GameManager::IStartUp() {
+  IsFirstGame = PrefUtility::GetIsFirstPlay();
+  if (IsFirstGame) PrefUtility::SetIsFirstPlay(false);
+  GlobalVariables::RefreshSettingsVar();
+  if (GameConfigManager::Instance) GameConfigManager::Instance->Initialize();
+  if (AdvertisingManager::Instance) AdvertisingManager::Instance->Initialize();
+  if (MainLevelManager::Instance) MainLevelManager::Instance->Initialize();
+  if (CoinManager::Instance) CoinManager::Instance->Initialize();
+  if (InGameAudioManager::Instance) InGameAudioManager::Instance->Initialize();
+  if (MenuGlobals::Instance) MenuGlobals::Instance->Initialize();
+  if (MenuSettings::Instance) MenuSettings::Instance->Initialize();
+  if (MainCanvasManager::Instance) MainCanvasManager::Instance->Initialize();
+  co_await NextFrame();
+  StartGame();
+  IsSystemInitialized = true;
+  co_await NextFrame();
+}
+
+void GameManager::StartGame() {
+  if (MainLevelManager::Instance) MainLevelManager::Instance->StartCurrentSystem();
+  GameState = eState::GAME;
+}
+
+void GameManager::ReloadAsync() {
+  GameState = eState::MENU;
+  StartSequence(IReload());
+}
+
+Sequence GameManager::IReload() {
+  auto load = scene().ReloadAsync();
+  // The reload replaces this component at the end of the frame, and this sequence with it.
+  while (!load->isDone) co_await NextFrame();
+}
+
+}  // namespace lumora

@@ -1,0 +1,179 @@
+#include "platform/headless/HeadlessAnalytics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool IsIdentifier(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+uint64_t RandomSeed() {
+  try {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+  } catch (...) {
+    // No entropy source: the clock still keeps two installs apart.
+    return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  }
+}
+
+// A version-4 style UUID in lowercase.
+std::string MakeIdentifier() {
+  std::mt19937_64 rng(RandomSeed());
+  uint64_t high = rng();
+  uint64_t low = rng();
+  high = (high & ~uint64_t{0xF000}) | 0x4000;
+  low = (low & ~(uint64_t{0xC} << 60)) | (uint64_t{0x8} << 60);
+  char text[37];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+  return text;
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(64, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+// Temp file then rename, so a crash leaves either the old file or the new one.
+bool WriteSmallFileAtomically(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+Json ParamsToJson(const ParameterBag& bag) {
+  Json params = Json::object();
+  for (const auto& [key, value] : bag.Values())
+    std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+  return params;
+}
+
+}  // namespace
+
+HeadlessAnalytics::HeadlessAnalytics(std::filesystem::path dataFolder, std::function<double()> realTime)
+    : dataFolder_(std::move(dataFolder)), realTime_(std::move(realTime)) {}
+
+HeadlessAnalytics::~HeadlessAnalytics() {
+  if (file_) std::fclose(file_);
+}
+
+void HeadlessAnalytics::SendEvent(std::string_view name, int32_t level, const ParameterBag* parameters) {
+  AnalyticsRecord record;
+  record.name = name;
+  record.level = level;
+  if (parameters) record.params = *parameters;
+  Append(std::move(record));
+}
+
+void HeadlessAnalytics::LevelCompleted(int32_t level) {
+  AnalyticsRecord record;
+  record.name = "level_completed";
+  record.level = level;
+  Append(std::move(record));
+}
+
+void HeadlessAnalytics::ShowSettingsView() {
+  Log::Info("Privacy settings view opened");
+}
+
+void HeadlessAnalytics::TrackEvent(std::string_view token) {
+  AnalyticsRecord record;
+  record.name = "attribution";
+  record.token = token;
+  Append(std::move(record));
+}
+
+std::vector<AnalyticsRecord> HeadlessAnalytics::EventsSince(uint64_t seq) const {
+  auto first = std::lower_bound(events_.begin(), events_.end(), seq,
+                                [](const AnalyticsRecord& r, uint64_t s) { return r.seq < s; });
+  return {first, events_.end()};
+}
+
+Json HeadlessAnalytics::ToJson(const AnalyticsRecord& record) {
+  Json line = Json::object();
+  line["seq"] = record.seq;
+  line["time"] = record.time;
+  line["name"] = record.name;
+  if (record.level) {
+    line["level"] = *record.level;
+    line["params"] = ParamsToJson(record.params);
+  } else {
+    line["token"] = record.token;
+  }
+  return line;
+}
+
+void HeadlessAnalytics::Append(AnalyticsRecord record) {
+  record.seq = nextSeq_++;
+  record.time = realTime_ ? realTime_() : 0.0;
+  // Text from the game may hold broken UTF-8; replace it rather than lose the line.
+  WriteLine(ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace));
+  events_.push_back(std::move(record));
+}
+
+void HeadlessAnalytics::WriteLine(const std::string& line) {
+  if (dataFolder_.empty()) return;
+  const std::filesystem::path path = dataFolder_ / kEventsFile;
+  if (!fileOpenTried_) {
+    fileOpenTried_ = true;
+    file_ = std::fopen(path.c_str(), "a");
+  }
+  const bool written = file_ && std::fputs(line.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
+                       std::fflush(file_) == 0;
+  if (written || writeFailureReported_) return;
+  writeFailureReported_ = true;
+  Log::Error("analytics: cannot write " + path.string() + "; events are kept in memory only");
+}
+
+std::string HeadlessAnalytics::AdvertisingIdentifier() {
+  if (identifier_.empty()) identifier_ = LoadOrMakeIdentifier();
+  return identifier_;
+}
+
+std::string HeadlessAnalytics::LoadOrMakeIdentifier() {
+  if (dataFolder_.empty()) return MakeIdentifier();
+  const std::filesystem::path path = dataFolder_ / kIdentifierFile;
+  std::optional<std::string> stored = ReadSmallFile(path);
+  if (stored && IsIdentifier(*stored)) return *stored;
+  if (stored) Log::Error("analytics: " + path.string() + " is damaged; making a new advertising identifier");
+  std::string made = MakeIdentifier();
+  if (!WriteSmallFileAtomically(path, made + "\n"))
+    Log::Error("analytics: cannot write " + path.string() +
+               "; the advertising identifier lasts this run only");
+  return made;
+}
+
+}  // namespace lumora

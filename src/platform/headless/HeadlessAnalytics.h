@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/AnalyticsSdk.h"
+
+namespace lumora {
+
+struct AnalyticsRecord {
+  uint64_t seq = 0;  // from 0 for each HeadlessAnalytics
+  double time = 0.0;
+  std::string name;
+  std::optional<int32_t> level;  // absent for attribution events
+  ParameterBag params;
+  std::string token;  // attribution events only
+};
+
+// Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one object a line,
+// and stays in memory for the driver. A file that cannot be written is reported once; the game goes on.
+class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
+ public:
+  static constexpr std::string_view kEventsFile = "analytics.jsonl";
+  static constexpr std::string_view kIdentifierFile = "advertising_id";
+
+  // An empty data folder keeps events in memory only and the identifier for this run only.
+  HeadlessAnalytics(std::filesystem::path dataFolder, std::function<double()> realTime);
+  ~HeadlessAnalytics() override;
+  HeadlessAnalytics(const HeadlessAnalytics&) = delete;
+  HeadlessAnalytics& operator=(const HeadlessAnalytics&) = delete;
+
+  void SendEvent(std::string_view name, int32_t level, const ParameterBag* parameters) override;
+  void LevelCompleted(int32_t level) override;
+  void ShowSettingsView() override;
+  // Made on first use and kept in the data folder, so later runs answer the same text.
+  std::string AdvertisingIdentifier() override;
+
+  void TrackEvent(std::string_view token) override;
+
+  const std::vector<AnalyticsRecord>& Events() const { return events_; }
+  // Records whose seq is at least `seq`.
+  std::vector<AnalyticsRecord> EventsSince(uint64_t seq) const;
+
+  // The record as written to the file.
+  static nlohmann::ordered_json ToJson(const AnalyticsRecord& record);
+
+ private:
+  void Append(AnalyticsRecord record);
+  void WriteLine(const std::string& line);
+  std::string LoadOrMakeIdentifier();
+
+  std::filesystem::path dataFolder_;
+  std::function<double()> realTime_;
+  std::vector<AnalyticsRecord> events_;
+  uint64_t nextSeq_ = 0;
+  std::FILE* file_ = nullptr;
+  bool fileOpenTried_ = false;
+  bool writeFailureReported_ = false;
+  std::string identifier_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/services/PresentationServices.h"
+
+namespace lumora {
+
+struct ShareRecord {
+  std::string subject;
+  std::string text;
+  std::string link;
+  std::filesystem::path path;  // empty when the share failed
+};
+
+// A share sheet with no targets: the picture lands in "share/Image.png" under the data folder.
+class HeadlessShareSheet : public ShareSheet {
+ public:
+  explicit HeadlessShareSheet(std::filesystem::path dataFolder);
+
+  std::filesystem::path Share(const std::filesystem::path& picture, std::string_view subject,
+                              std::string_view text, std::string_view link) override;
+  const std::vector<ShareRecord>& Shares() const { return shares_; }
+
+ private:
+  std::filesystem::path CopyPicture(const std::filesystem::path& picture);
+
+  std::filesystem::path dataFolder_;
+  std::vector<ShareRecord> shares_;
+};
+
+}  // namespace lumora

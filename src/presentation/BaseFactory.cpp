@@ -1,0 +1,9 @@
+#include "presentation/BaseFactory.h"
+
+namespace lumora {
+
+void BaseFactory::Awake() {
+  OnCreate();
+}
+
+}  // namespace lumora

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/persistence/MemoryPreferenceStore.h"
+#include "engine/persistence/SqlitePreferenceStore.h"
+#include "persistence_platform/TempFolder.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LoggedErrorSince;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Runs statements on a second connection, as another tool poking at the file would.
+void ExecOnSecondHandle(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  char* message = nullptr;
+  const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  const std::string error = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(code, SQLITE_OK) << error;
+}
+
+std::string JournalModeOnSecondHandle(const fs::path& path) {
+  sqlite3* db = nullptr;
+  std::string mode;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return mode;
+}
+
+// ---- The behaviour every store shares ----
+
+struct MemoryStore {
+  static std::unique_ptr<PreferenceStore> Make(const fs::path&) {
+    return std::make_unique<MemoryPreferenceStore>();
+  }
+};
+
+struct SqliteStore {
+  static std::unique_ptr<PreferenceStore> Make(const fs::path& folder) {
+    std::string error;
+    auto store = SqlitePreferenceStore::OpenFile(folder / "prefs.sqlite3", &error);
+    EXPECT_TRUE(store) << error;
+    return store;
+  }
+};
+
+template <typename Store>
+class PreferenceStoreContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.Path().empty());
+    store_ = Store::Make(folder_.Path());
+    ASSERT_TRUE(store_);
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<PreferenceStore> store_;
+};
+
+struct StoreNames {
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
+  }
+};
+
+using StoreKinds = ::testing::Types<MemoryStore, SqliteStore>;
+TYPED_TEST_SUITE(PreferenceStoreContract, StoreKinds, StoreNames);
+
+TYPED_TEST(PreferenceStoreContract, MissingKeyGivesTheDefault) {
+  PreferenceStore& store = *this->store_;
+  EXPECT_FALSE(store.HasKey("PREF_MONEY"));
+  EXPECT_EQ(store.GetInt("PREF_MONEY", 7), 7);
+  EXPECT_EQ(store.GetFloat("PREF_MONEY", 15.0f), 15.0f);
+}
+
+TYPED_TEST(PreferenceStoreContract, ValuesRoundTripExactly) {
+  PreferenceStore& store = *this->store_;
+  const std::vector<int32_t> ints = {0, 1, -1, INT32_MIN, INT32_MAX, 123456789};
+  const std::vector<float> floats = {0.0f,    0.1f,     -2.5f,   FLT_MAX,      -FLT_MAX,
+                                     FLT_MIN, 1.0e-40f, 3.0e38f, 1.0e7f + 1.0f};
+  for (size_t i = 0; i < ints.size(); ++i) store.SetInt("int" + std::to_string(i), ints[i]);
+  for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("float" + std::to_string(i), floats[i]);
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(store.GetInt("int" + std::to_string(i), 99), ints[i]) << i;
+  for (size_t i = 0; i < floats.size(); ++i)
+    EXPECT_EQ(store.GetFloat("float" + std::to_string(i), 99.0f), floats[i]) << floats[i];
+}
+
+TYPED_TEST(PreferenceStoreContract, ReadingTheOtherKindGivesTheDefault) {
+  PreferenceStore& store = *this->store_;
+  store.SetInt("PREF_SOUND", 1);
+  store.SetFloat("PREF_MONEY", 2.5f);
+  EXPECT_EQ(store.GetFloat("PREF_SOUND", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetInt("PREF_MONEY", -1), -1);
+  EXPECT_TRUE(store.HasKey("PREF_SOUND"));
+  EXPECT_TRUE(store.HasKey("PREF_MONEY"));
+  EXPECT_EQ(store.GetInt("PREF_SOUND", -1), 1);
+  EXPECT_EQ(store.GetFloat("PREF_MONEY", -1.0f), 2.5f);
+}
+
+TYPED_TEST(PreferenceStoreContract, OverwriteReplacesValueAndKind) {
+  PreferenceStore& store = *this->store_;
+  store.SetInt("k", 5);
+  store.SetInt("k", 6);
+  EXPECT_EQ(store.GetInt("k", 0), 6);
+  store.SetFloat("k", 0.5f);
+  EXPECT_EQ(store.GetFloat("k", 0.0f), 0.5f);
+  EXPECT_EQ(store.GetInt("k", -3), -3);
+  store.SetInt("k", 8);
+  EXPECT_EQ(store.GetInt("k", 0), 8);
+  EXPECT_EQ(store.GetFloat("k", -3.0f), -3.0f);
+}
+
+TYPED_TEST(PreferenceStoreContract, NonFiniteFloatIsRefusedAndOldValueKept) {
+  PreferenceStore& store = *this->store_;
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    store.SetFloat("PREF_MONEY", 42.0f);
+    const uint64_t since = Log::NextNumber();
+    store.SetFloat("PREF_MONEY", bad);
+    store.SetFloat("PREF_NEVER_SET", bad);
+    EXPECT_TRUE(LoggedErrorSince(since, "PREF_MONEY")) << bad;
+    EXPECT_TRUE(LoggedErrorSince(since, "PREF_NEVER_SET")) << bad;
+    EXPECT_EQ(store.GetFloat("PREF_MONEY", 0.0f), 42.0f) << bad;
+    EXPECT_FALSE(store.HasKey("PREF_NEVER_SET")) << bad;
+  }
+}
+
+TYPED_TEST(PreferenceStoreContract, KeysAreComparedByExactBytes) {
+  PreferenceStore& store = *this->store_;
+  const std::vector<std::string> keys = {"",
+                                         "a",
+                                         "A",
+                                         "a ",
+                                         " a",
+                                         "PREF_MONEY",
+                                         "PREF_MONEY1",
+                                         "x' OR '1'='1",
+                                         "k'); DROP TABLE prefs; --",
+                                         "\xc3\xa9t\xc3\xa9",
+                                         std::string("nul\0inside", 10),
+                                         "nul"};
+  for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int32_t>(i) + 100);
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int32_t>(i) + 100) << i;
+  // A default-constructed view is the empty key, not "no key".
+  EXPECT_EQ(store.GetInt(std::string_view{}, -1), 100);
+  store.SetInt(std::string_view{}, 7);
+  EXPECT_EQ(store.GetInt("", -1), 7);
+}
+
+// ---- The file store ----
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
+
+  static SqlitePreferenceStore* AsSqlite(const std::unique_ptr<PreferenceStore>& store) {
+    return dynamic_cast<SqlitePreferenceStore*>(store.get());
+  }
+
+  TempFolder folder_;
+  fs::path path_ = folder_ / "prefs.sqlite3";
+};
+
+TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
+  {
+    auto store = SqlitePreferenceStore::Open(path_);
+    ASSERT_TRUE(AsSqlite(store));
+    store->SetInt("PREF_MAP_UPGRADE_LEVEL", 3);
+    store->SetFloat("PREF_MONEY", 1234.5f);
+    store->SetFloat("switched", 1.0f);
+    store->SetInt("switched", 2);
+  }
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  EXPECT_EQ(store->GetInt("PREF_MAP_UPGRADE_LEVEL", 0), 3);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 1234.5f);
+  EXPECT_EQ(store->GetInt("switched", 0), 2);
+  EXPECT_EQ(store->GetFloat("switched", -1.0f), -1.0f);
+  EXPECT_TRUE(AsSqlite(store)->IntegrityOk());
+}
+
+TEST_F(SqlitePreferenceStoreTest, WritesSurviveAKilledProcess) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No destructor, no checkpoint, no close: only what each write committed.
+    auto store = SqlitePreferenceStore::Open(path_);
+    store->SetInt("PREF_GIFT", 4);
+    store->SetFloat("PREF_MONEY", 99.25f);
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(fs::exists(fs::path(path_.string() + "-wal"))) << "the writes should still be in the journal";
+
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  EXPECT_EQ(store->GetInt("PREF_GIFT", 0), 4);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 99.25f);
+}
+
+TEST_F(SqlitePreferenceStoreTest, UsesAWriteAheadJournal) {
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  store->SetInt("PREF_SOUND", 1);
+  EXPECT_EQ(JournalModeOnSecondHandle(path_), "wal");
+}
+
+TEST_F(SqlitePreferenceStoreTest, CheckpointPutsEverythingInTheMainFile) {
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
+  const fs::path journal = path_.string() + "-wal";
+  ASSERT_GT(fs::file_size(journal), 0u);
+
+  store->Checkpoint();
+  EXPECT_EQ(fs::file_size(journal), 0u);
+  // The main file alone, without its journal, must hold every value.
+  const fs::path copy = folder_ / "copy.sqlite3";
+  fs::copy_file(path_, copy);
+  std::string error;
+  auto reopened = SqlitePreferenceStore::OpenFile(copy, &error);
+  ASSERT_TRUE(reopened) << error;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(reopened->GetInt("key" + std::to_string(i), -1), i);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+};
+
+class DamagedFileTest : public SqlitePreferenceStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreStarts) {
+  GetParam().damage(path_);
+  const std::string damagedBytes = ReadBytes(path_);
+  ASSERT_FALSE(damagedBytes.empty());
+
+  const uint64_t since = Log::NextNumber();
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store)) << "fell back to memory";
+  EXPECT_TRUE(LoggedErrorSince(since, path_.string()));
+
+  const fs::path aside = path_.string() + ".damaged-1";
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_EQ(ReadBytes(aside), damagedBytes);
+
+  EXPECT_FALSE(store->HasKey("PREF_MONEY"));
+  store->SetFloat("PREF_MONEY", 3.5f);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 3.5f);
+  EXPECT_TRUE(AsSqlite(store)->IntegrityOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"Garbage", [](const fs::path& p) { WriteBytes(p, std::string(4096, '\xa5')); }},
+        DamageCase{"BadHeader",
+                   [](const fs::path& p) {
+                     WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+                   }},
+        DamageCase{"TornPages",
+                   [](const fs::path& p) {
+                     {
+                       auto store = SqlitePreferenceStore::Open(p);
+                       for (int i = 0; i < 2000; ++i)
+                         store->SetInt("a fairly long key " + std::to_string(i), i);
+                     }
+                     // Keeps the first page (header and schema) and tramples the rest.
+                     std::string bytes = ReadBytes(p);
+                     ASSERT_GT(bytes.size(), 3 * 4096u);
+                     for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+                     WriteBytes(p, bytes);
+                   }},
+        DamageCase{"ForeignTable",
+                   [](const fs::path& p) {
+                     ExecOnSecondHandle(p,
+                                        "CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs "
+                                        "VALUES('theirs', 'kept');");
+                   }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryEarlierCopy) {
+  WriteBytes(path_, std::string(4096, '1'));
+  WriteBytes(path_.string() + "-wal", std::string(4096, 'w'));
+  auto first = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(first));
+  first.reset();
+  // The stale journal goes with its file, or it would be replayed into the fresh store.
+  EXPECT_EQ(ReadBytes(path_.string() + ".damaged-1-wal"), std::string(4096, 'w'));
+
+  WriteBytes(path_, std::string(4096, '2'));
+  auto second = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(second));
+  EXPECT_EQ(ReadBytes(path_.string() + ".damaged-1"), std::string(4096, '1'));
+  EXPECT_EQ(ReadBytes(path_.string() + ".damaged-2"), std::string(4096, '2'));
+}
+
+TEST_F(SqlitePreferenceStoreTest, UnopenableLocationFallsBackToMemory) {
+  const fs::path nowhere = folder_ / "missing-folder" / "prefs.sqlite3";
+  const uint64_t since = Log::NextNumber();
+  auto store = SqlitePreferenceStore::Open(nowhere);
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(AsSqlite(store));
+  EXPECT_TRUE(LoggedErrorSince(since, nowhere.string()));
+  EXPECT_TRUE(LoggedErrorSince(since, "memory"));
+  store->SetInt("PREF_GIFT", 2);
+  EXPECT_EQ(store->GetInt("PREF_GIFT", 0), 2);
+  EXPECT_FALSE(fs::exists(folder_ / "missing-folder"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, EditedRowsOutOfRangeReadAsTheDefault) {
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  ExecOnSecondHandle(path_,
+                     "INSERT INTO prefs VALUES('wide', 0, 1099511627776, NULL);"
+                     "INSERT INTO prefs VALUES('huge', 1, NULL, 1e300);"
+                     "INSERT INTO prefs VALUES('infinite', 1, NULL, 9e999);"
+                     "INSERT INTO prefs VALUES('words', 1, NULL, 'abc');"
+                     "INSERT INTO prefs VALUES('empty', 0, NULL, NULL);"
+                     "INSERT INTO prefs VALUES('unknown', 7, 1, 1.0);");
+  for (const char* key : {"wide", "huge", "infinite", "words", "empty", "unknown"}) {
+    EXPECT_TRUE(store->HasKey(key)) << key;
+    EXPECT_EQ(store->GetInt(key, -5), -5) << key;
+    EXPECT_EQ(store->GetFloat(key, -5.0f), -5.0f) << key;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
