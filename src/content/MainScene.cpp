@@ -18,6 +18,11 @@
 #include "monetisation/EventManager.h"
 #include "monetisation/PendrelSdkIntegration.h"
 #include "monetisation/SocialSdkIntegration.h"
+#include "presentation/AudioSource.h"
+#include "presentation/EffectPrefabs.h"
+#include "presentation/FactoryEffect.h"
+#include "presentation/HapticUtility.h"
+#include "presentation/InGameAudioManager.h"
 #include "rope/RopeSystemController.h"
 #include "ui/MainCanvasManager.h"
 #include "ui/MenuGlobals.h"
@@ -28,6 +33,43 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kCenter{0.5f, 0.5f};
+
+// Effect templates live as long as the process, as assets do.
+struct EffectTemplates {
+  Prefab text = WorldTextPrefab();
+  Prefab pop = RopePopPrefab();
+  Prefab uiText = UITextPrefab();
+  Prefab ropeUsed = UIRopeUsedTextPrefab();
+  Prefab knitPop = RopePopPrefab();
+  Prefab confetti = ConfettiPrefab();
+  Prefab upgrade = UpgradePrefab();
+};
+
+const EffectTemplates& Templates() {
+  static const EffectTemplates templates;
+  return templates;
+}
+
+void BuildPresentation(GameObject& managers) {
+  const EffectTemplates& t = Templates();
+  auto& effects = managers.AddComponent<FactoryEffect>();
+  effects.prfText = &t.text;
+  effects.PrfMerge = &t.pop;
+  effects.PrfUIText = &t.uiText;
+  effects.PrfUIRopeUsedText = &t.ropeUsed;
+  effects.PrfKnitting = &t.knitPop;
+  effects.prfConfetti = &t.confetti;
+  effects.PrfUpgrade = &t.upgrade;
+
+  GameObject& audio = managers.CreateChild("Audio");
+  auto& player = audio.AddComponent<InGameAudioManager>();
+  for (int i = 0; i < 3; ++i) {
+    auto& source = audio.CreateChild("Source" + std::to_string(i)).AddComponent<AudioSource>();
+    source.voice = i;
+    player.source[i] = &source;
+  }
+  managers.AddComponent<HapticUtility>();
+}
 
 void BuildManagers(Scene& scene) {
   GameObject& managers = scene.CreateObject("Managers");
@@ -42,6 +84,7 @@ void BuildManagers(Scene& scene) {
   managers.AddComponent<PendrelSdkIntegration>();
   managers.AddComponent<SocialSdkIntegration>();
   auto& palette = managers.AddComponent<ColorPaletteManager>();
+  BuildPresentation(managers);
   palette.Palettes = {Color::FromHex(0xCFE8F3), Color::FromHex(0xF6E3C5), Color::FromHex(0xDCEFD5),
                       Color::FromHex(0xEADCF2), Color::FromHex(0xF4D6D6)};
 }

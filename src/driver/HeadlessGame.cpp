@@ -65,6 +65,7 @@ void HeadlessGame::Restart() {
 void HeadlessGame::Kill() {
   input_.reset();
   scene_.reset();
+  abandonedStores_.push_back(platform_->ReleasePreferenceStore());
   platform_.reset();
   Log::AttachFile({});
   Boot();

@@ -1,6 +1,10 @@
 #include "engine/Component.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace lumora {
@@ -12,12 +16,11 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Scene& s = scene();
-  if (s.batchDepth_ > 0 || destroyed_ || !owner_->activeInHierarchy()) return;
-  if (enabled) {
-    s.EnableComponent(*this);
-  } else {
-    s.DisableComponent(*this);
-  }
+  if (destroyed_ || !owner_->activeInHierarchy()) return;
+  if (s.batchDepth_ > 0) return s.AddToBatch(*owner_);
+  if (!enabled) return s.DisableComponent(*this);
+  // Not woken yet: its object is waking right now and will enable it after its Awake.
+  if (awoken_) s.EnableComponent(*this);
 }
 
 SequenceId Component::StartSequence(Sequence sequence) { return scene().StartSequence(*this, std::move(sequence)); }
@@ -32,6 +35,11 @@ void Component::Schedule(std::string_view name, double delay, std::function<void
 }
 void Component::ScheduleRepeating(std::string_view name, double delay, double period,
                                   std::function<void()> method) {
+  if (!(period > 0.0) || !std::isfinite(period)) {
+    Log::Error("ScheduleRepeating " + std::string(name) + " on " + owner_->name() +
+               ": the period must be a positive number of seconds; it runs once");
+    period = 0.0;
+  }
   scene().AddSchedule(*this, name, delay, period, std::move(method));
 }
 bool Component::IsScheduled(std::string_view name) const { return scene().IsScheduled(*this, name); }

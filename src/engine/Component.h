@@ -39,7 +39,8 @@ class Component {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const { return live_; }
 
-  // Timed sequences belong to this component: disabling or destroying it destroys them.
+  // Timed sequences belong to this component: disabling or destroying it destroys them, and a disabled
+  // component or an inactive object cannot start one (refused with a log line, returns 0).
   SequenceId StartSequence(Sequence sequence);
   void StopSequence(SequenceId id);
   void StopAllSequences();
@@ -47,7 +48,7 @@ class Component {
   bool HasRunningSequences() const { return liveSequences_ > 0; }
 
   // Scheduled methods by name, on scaled time. They keep running while the component is disabled and
-  // end when it is destroyed.
+  // end when it is destroyed; a method that throws ends its own schedule with a log line.
   void Schedule(std::string_view name, double delay, std::function<void()> method);
   void ScheduleRepeating(std::string_view name, double delay, double period, std::function<void()> method);
   bool IsScheduled(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace lumora {
@@ -23,6 +24,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == this) return;  // never under our own subtree
+  if (destroyed_ || (newParent && newParent->destroyed_)) {
+    // It would be freed without its teardown, or live on half torn down.
+    Log::Error("SetParent refused: " + name_ + " or its new parent is being destroyed");
+    return;
+  }
   const Vec3 worldPos = transform_.position();
   const Quat worldRot = transform_.rotation();
   auto& from = parent_ ? parent_->children_ : scene_.roots_;
@@ -38,12 +44,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
   const bool wasActive = activeInHierarchy_;
   RefreshActiveInHierarchy();
-  if (scene_.batchDepth_ > 0 || wasActive == activeInHierarchy_) return;
-  if (activeInHierarchy_) {
-    scene_.WakeTree(*this);
-  } else {
-    scene_.SleepTree(*this);
-  }
+  if (wasActive != activeInHierarchy_) ApplyActivity();
 }
 
 void GameObject::SetActive(bool active) {
@@ -51,7 +52,11 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   const bool wasActive = activeInHierarchy_;
   RefreshActiveInHierarchy();
-  if (scene_.batchDepth_ > 0 || wasActive == activeInHierarchy_ || destroyQueued_) return;
+  if (wasActive != activeInHierarchy_ && !destroyQueued_) ApplyActivity();
+}
+
+void GameObject::ApplyActivity() {
+  if (scene_.batchDepth_ > 0) return scene_.AddToBatch(*this);
   if (activeInHierarchy_) {
     scene_.WakeTree(*this);
   } else {
@@ -68,7 +73,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
-  if (scene_.batchDepth_ > 0 || !activeInHierarchy_ || destroyQueued_) return;
+  if (destroyed_) {
+    c.destroyed_ = true;
+    Log::Error("component added to " + name_ + " while it is being destroyed: it never runs");
+    return;
+  }
+  if (scene_.batchDepth_ > 0) return scene_.AddToBatch(*this);
+  if (!activeInHierarchy_ || destroyQueued_) return;
   c.awoken_ = true;
   c.Awake();
   if (c.enabled_ && !c.destroyed_ && activeInHierarchy_) scene_.EnableComponent(c);

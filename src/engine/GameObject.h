@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ class GameObject {
   ~GameObject();
 
   Scene& scene() const { return scene_; }
+  // Unique within its scene across reloads, never reused: how outside code refers to an object that may
+  // be destroyed in the meantime.
+  uint64_t instanceId() const { return instanceId_; }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   Transform& transform() { return transform_; }
@@ -84,6 +88,8 @@ class GameObject {
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
+  // Runs the hooks an activity change calls for, now or when the open batch closes.
+  void ApplyActivity();
 
   Scene& scene_;
   std::string name_;
@@ -94,7 +100,10 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
+  bool destroyed_ = false;  // being torn down: nothing built onto it wakes
+  bool inBatch_ = false;
   double destroyAt_ = -1.0;
+  uint64_t instanceId_ = 0;
 };
 
 }  // namespace lumora

@@ -1,6 +1,8 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -9,6 +11,7 @@ namespace lumora {
 
 Scene::Scene(std::string name, Content content) : name_(std::move(name)), content_(std::move(content)) {
   Time::Reset();
+  running_.reserve(16);  // sequences starting sequences nest this deep without allocating
 }
 
 Scene::~Scene() { ClearEverything(); }
@@ -44,15 +47,23 @@ size_t Scene::ObjectCount() const {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *owned;
+  object.instanceId_ = nextInstanceId_++;
   object.parent_ = parent;
+  if (parent && parent->destroyed_) {
+    object.destroyed_ = true;
+    Log::Error("GameObject " + object.name() + " made under " + parent->name() +
+               " while it is being destroyed: it goes with it");
+  }
   (parent ? parent->children_ : roots_).push_back(std::move(owned));
   object.RefreshActiveInHierarchy();
-  OnObjectCreated(object);
+  if (batchDepth_ > 0) AddToBatch(object);
   return object;
 }
 
-void Scene::OnObjectCreated(GameObject& object) {
-  if (batchDepth_ > 0) batchCreated_.push_back(&object);
+void Scene::AddToBatch(GameObject& object) {
+  if (object.inBatch_) return;
+  object.inBatch_ = true;
+  batchObjects_.push_back(&object);
 }
 
 GameObject& Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
@@ -79,7 +90,7 @@ GameObject* Scene::FindRoot(std::string_view name) const {
 }
 
 void Scene::Destroy(GameObject& object, double delay) {
-  if (object.destroyQueued_ || clearing_) return;
+  if (object.destroyQueued_ || object.destroyed_ || clearing_) return;
   if (delay > 0.0) {
     const double at = Time::time() + delay;
     if (object.destroyAt_ < 0.0) timedDestroys_.push_back(&object);
@@ -94,10 +105,12 @@ Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
 
 Scene::Batch::~Batch() {
   if (--scene_.batchDepth_ > 0) return;
-  std::vector<GameObject*> created;
-  created.swap(scene_.batchCreated_);
-  for (GameObject* object : created) {
-    if (object->destroyQueued_) continue;
+  std::vector<GameObject*> objects;
+  objects.swap(scene_.batchObjects_);
+  // Cleared first: a hook below may open a batch of its own that touches these objects again.
+  for (GameObject* object : objects) object->inBatch_ = false;
+  for (GameObject* object : objects) {
+    if (object->destroyQueued_ || object->destroyed_) continue;
     if (object->activeInHierarchy_) {
       scene_.WakeTree(*object);
     } else {
@@ -111,14 +124,19 @@ Scene::Batch::~Batch() {
 void Scene::WakeTree(GameObject& object) {
   if (!object.activeInHierarchy_ || object.destroyQueued_) return;
   for (size_t i = 0; i < object.components_.size(); ++i) {
+    if (!object.activeInHierarchy_) return;  // a hook switched its own object off: the rest wake later
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
     if (!c.awoken_) {
       c.awoken_ = true;
       c.Awake();
+      if (!object.activeInHierarchy_) return;
     }
-    if (!object.activeInHierarchy_) return;  // Awake switched its own object off
-    if (c.enabled_ && !c.live_) EnableComponent(c);
+    if (c.enabled_ && !c.live_) {
+      EnableComponent(c);
+    } else if (!c.enabled_ && c.live_) {
+      DisableComponent(c);  // switched off inside a batch
+    }
   }
   for (size_t i = 0; i < object.children_.size(); ++i) WakeTree(*object.children_[i]);
 }
@@ -207,9 +225,12 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::DestroyTree(GameObject& object) {
-  for (size_t i = object.children_.size(); i-- > 0;) DestroyTree(*object.children_[i]);
-  for (auto& owned : object.components_) {
-    Component& c = *owned;
+  object.destroyed_ = true;
+  // A hook below may move children that are not torn down yet out of this list.
+  for (size_t i = object.children_.size(); i-- > 0;)
+    if (i < object.children_.size()) DestroyTree(*object.children_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
     if (c.awoken_) c.OnDestroy();
@@ -285,7 +306,7 @@ void Scene::Tick(double realDelta) {
     if (Component* c = updaters_[i]; c && c->started_) c->Update();
   RunSequences(false);
   RunSchedules();
-  for (size_t i = 0; i < frameSystems_.size(); ++i) frameSystems_[i].second();
+  RunFrameSystems();
   RunSequences(true);
   ProcessDestroys();
   CompactUpdaters();
@@ -298,20 +319,45 @@ void Scene::Tick(double realDelta) {
 }
 
 int Scene::AddFrameSystem(std::function<void()> system) {
-  frameSystems_.emplace_back(nextFrameSystemId_, std::move(system));
-  return nextFrameSystemId_++;
+  const int id = nextFrameSystemId_++;
+  (runningFrameSystems_ ? addedFrameSystems_ : frameSystems_).push_back(FrameSystem{id, std::move(system)});
+  return id;
 }
 
 void Scene::RemoveFrameSystem(int id) {
-  std::erase_if(frameSystems_, [id](const auto& s) { return s.first == id; });
+  if (id <= 0) return;
+  std::erase_if(addedFrameSystems_, [id](const FrameSystem& s) { return s.id == id; });
+  if (!runningFrameSystems_) {
+    std::erase_if(frameSystems_, [id](const FrameSystem& s) { return s.id == id; });
+    return;
+  }
+  // It may be the one running: keep its function alive until the pass is over.
+  for (FrameSystem& s : frameSystems_)
+    if (s.id == id) s.id = 0;
+}
+
+void Scene::RunFrameSystems() {
+  runningFrameSystems_ = true;
+  for (FrameSystem& s : frameSystems_)
+    if (s.id != 0) s.run();
+  runningFrameSystems_ = false;
+  std::erase_if(frameSystems_, [](const FrameSystem& s) { return s.id == 0; });
+  if (addedFrameSystems_.empty()) return;
+  for (FrameSystem& s : addedFrameSystems_) frameSystems_.push_back(std::move(s));
+  addedFrameSystems_.clear();
 }
 
 // ---------------------------------------------------------------- sequences
 
 SequenceId Scene::StartSequence(Component& owner, Sequence sequence) {
   if (!sequence.valid()) return 0;
-  if (owner.destroyed_ || !owner.gameObject().activeInHierarchy()) {
-    Log::Error("Sequence not started: " + owner.gameObject().name() + " is inactive");
+  const GameObject& object = owner.gameObject();
+  if (owner.destroyed_ || !object.activeInHierarchy()) {
+    Log::Error("Sequence not started: " + object.name() + " is inactive or being destroyed");
+    return 0;
+  }
+  if (!owner.enabled_) {
+    Log::Error("Sequence not started: a component of " + object.name() + " is disabled");
     return 0;
   }
   const Sequence::Handle handle = sequence.release();
@@ -320,21 +366,17 @@ SequenceId Scene::StartSequence(Component& owner, Sequence sequence) {
   ++owner.liveSequences_;
   // Runs at once to its first wait; the per-frame pass looks at it again from the next frame on.
   const size_t index = sequences_.size() - 1;
-  const Sequence::Handle previous = executing_;
-  const bool previousKilled = executingKilled_;
-  executing_ = handle;
-  executingKilled_ = false;
-  handle.resume();
-  const bool killed = executingKilled_;
-  executing_ = previous;
-  executingKilled_ = previousKilled;
-  SequenceEntry& entry = sequences_[index];
-  if (killed) {
-    handle.destroy();
-  } else if (handle.done()) {
-    KillSequence(entry);
-  }
+  if (Resume(handle, handle) && handle.done()) KillSequence(sequences_[index]);
   return id;
+}
+
+bool Scene::Resume(Sequence::Handle root, Sequence::Handle leaf) {
+  running_.push_back(Running{root, false});
+  leaf.resume();
+  const bool killed = running_.back().killed;
+  running_.pop_back();
+  if (killed) root.destroy();
+  return !killed;
 }
 
 void Scene::KillSequence(SequenceEntry& entry) {
@@ -342,23 +384,25 @@ void Scene::KillSequence(SequenceEntry& entry) {
   entry.dead = true;
   sequencesDirty_ = true;
   --entry.owner->liveSequences_;
-  if (entry.handle == executing_) {
-    executingKilled_ = true;  // torn down by whoever resumed it, once it has returned control
-  } else {
-    entry.handle.destroy();
+  // Taken out first: the teardown below runs locals' destructors, which may start or stop sequences.
+  const Sequence::Handle handle = std::exchange(entry.handle, {});
+  for (Running& r : running_) {
+    if (r.root != handle) continue;
+    r.killed = true;  // torn down by whoever resumed it, once it has returned control
+    return;
   }
-  entry.handle = {};
+  handle.destroy();
 }
 
 void Scene::StopSequence(Component& owner, SequenceId id) {
-  for (SequenceEntry& e : sequences_)
-    if (e.id == id && e.owner == &owner) return KillSequence(e);
+  if (owner.liveSequences_ == 0) return;
+  for (size_t i = 0; i < sequences_.size(); ++i)
+    if (sequences_[i].id == id && sequences_[i].owner == &owner) return KillSequence(sequences_[i]);
 }
 
 void Scene::StopAllSequences(Component& owner) {
-  if (owner.liveSequences_ == 0) return;
-  for (SequenceEntry& e : sequences_)
-    if (e.owner == &owner && !e.dead) KillSequence(e);
+  for (size_t i = 0; i < sequences_.size() && owner.liveSequences_ > 0; ++i)
+    if (sequences_[i].owner == &owner && !sequences_[i].dead) KillSequence(sequences_[i]);
 }
 
 bool Scene::IsSequenceRunning(const Component& owner, SequenceId id) const {
@@ -392,22 +436,15 @@ void Scene::RunSequences(bool endOfFrame) {
   const uint64_t frame = Time::frameCount();
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (sequences_[i].dead || (!endOfFrame && sequences_[i].startFrame == frame)) continue;
-    const Sequence::Handle root = sequences_[i].handle;
+    const SequenceEntry& e = sequences_[i];
+    if (e.dead || (!endOfFrame && e.startFrame == frame)) continue;
+    const Sequence::Handle root = e.handle;
     Sequence::Handle leaf = root;
     while (leaf.promise().wait.kind == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
     if (!IsReady(leaf.promise().wait, endOfFrame)) continue;
+    if (sequences_[i].dead) continue;  // a waiting condition stopped it
     leaf.promise().wait.kind = WaitKind::None;
-    executing_ = root;
-    executingKilled_ = false;
-    leaf.resume();
-    executing_ = {};
-    if (executingKilled_) {
-      root.destroy();
-      executingKilled_ = false;
-    } else if (root.done()) {
-      KillSequence(sequences_[i]);
-    }
+    if (Resume(root, leaf) && root.done()) KillSequence(sequences_[i]);
   }
   if (sequencesDirty_) {
     std::erase_if(sequences_, [](const SequenceEntry& e) { return e.dead; });
@@ -420,9 +457,8 @@ void Scene::RunSequences(bool endOfFrame) {
 void Scene::AddSchedule(Component& owner, std::string_view name, double delay, double period,
                         std::function<void()> method) {
   if (owner.destroyed_) return;
-  schedules_.push_back(
-      ScheduleEntry{&owner, std::string(name), Time::time() + std::max(0.0, delay), std::max(0.0, period),
-                    std::move(method), false});
+  schedules_.push_back(ScheduleEntry{&owner, std::string(name), Time::time() + std::max(0.0, delay),
+                                     std::max(0.0, period), std::move(method), false});
   ++owner.liveSchedules_;
 }
 
@@ -433,13 +469,16 @@ bool Scene::IsScheduled(const Component& owner, std::string_view name) const {
 }
 
 void Scene::CancelSchedule(Component& owner, std::string_view name, bool all) {
-  if (owner.liveSchedules_ == 0) return;
-  for (ScheduleEntry& e : schedules_) {
-    if (e.dead || e.owner != &owner || (!all && e.name != name)) continue;
-    e.dead = true;
-    --owner.liveSchedules_;
-    schedulesDirty_ = true;
+  for (size_t i = 0; i < schedules_.size() && owner.liveSchedules_ > 0; ++i) {
+    ScheduleEntry& e = schedules_[i];
+    if (!e.dead && e.owner == &owner && (all || e.name == name)) EndSchedule(e);
   }
+}
+
+void Scene::EndSchedule(ScheduleEntry& entry) {
+  entry.dead = true;
+  --entry.owner->liveSchedules_;
+  schedulesDirty_ = true;
 }
 
 void Scene::RunSchedules() {
@@ -453,18 +492,32 @@ void Scene::RunSchedules() {
     if (repeating) {
       e.due += e.period;
     } else {
-      e.dead = true;
-      --e.owner->liveSchedules_;
-      schedulesDirty_ = true;
+      EndSchedule(e);
     }
-    method();
-    ScheduleEntry& after = schedules_[i];  // the method may have added schedules
+    try {
+      method();
+    } catch (const std::exception& error) {
+      EndFaultySchedule(i, error.what());
+      continue;
+    } catch (...) {
+      EndFaultySchedule(i, "unknown exception");
+      continue;
+    }
+    ScheduleEntry& after = schedules_[i];  // the method may have added schedules and moved the list
     if (repeating && !after.dead) after.method = std::move(method);
   }
   if (schedulesDirty_) {
     std::erase_if(schedules_, [](const ScheduleEntry& e) { return e.dead; });
     schedulesDirty_ = false;
   }
+}
+
+// A fault in one method ends that schedule, not the game.
+void Scene::EndFaultySchedule(size_t index, const char* what) {
+  ScheduleEntry& e = schedules_[index];
+  Log::Error("scheduled method " + e.name + " on " + e.owner->gameObject().name() + " ended by an exception: " +
+             what);
+  if (!e.dead) EndSchedule(e);
 }
 
 }  // namespace lumora

@@ -58,12 +58,14 @@ class Scene {
     return nullptr;
   }
 
-  // Work that runs once a frame after sequences and schedules (the tween engine). Returns an id.
+  // Work that runs once a frame after sequences and schedules (the tween engine). Returns an id. A system
+  // added while the systems run first runs next frame; one removed while they run does not run again.
   int AddFrameSystem(std::function<void()> system);
   void RemoveFrameSystem(int id);
 
   // Builds inside a batch wake up (Awake, OnEnable) only when the outermost batch closes, so a
-  // template's components all exist before any of them runs.
+  // template's components all exist before any of them runs. Activity changes made inside a batch to
+  // objects that were already live take effect then too.
   class Batch {
    public:
     explicit Batch(Scene& scene);
@@ -97,6 +99,15 @@ class Scene {
     std::function<void()> method;
     bool dead;
   };
+  // A sequence being resumed, innermost last: stopping one of these is left to whoever resumed it.
+  struct Running {
+    Sequence::Handle root;
+    bool killed;
+  };
+  struct FrameSystem {
+    int id;  // 0: removed while the systems ran
+    std::function<void()> run;
+  };
 
   // Lifecycle
   void WakeTree(GameObject& object);
@@ -109,11 +120,12 @@ class Scene {
   void RegisterUpdate(Component& c);
   void UnregisterUpdate(Component& c);
   void CompactUpdaters();
-  void OnObjectCreated(GameObject& object);
+  void AddToBatch(GameObject& object);
 
   // Sequences and schedules
   SequenceId StartSequence(Component& owner, Sequence sequence);
   void KillSequence(SequenceEntry& entry);
+  bool Resume(Sequence::Handle root, Sequence::Handle leaf);
   void StopSequence(Component& owner, SequenceId id);
   void StopAllSequences(Component& owner);
   bool IsSequenceRunning(const Component& owner, SequenceId id) const;
@@ -122,7 +134,10 @@ class Scene {
                    std::function<void()> method);
   bool IsScheduled(const Component& owner, std::string_view name) const;
   void CancelSchedule(Component& owner, std::string_view name, bool all);
+  void EndSchedule(ScheduleEntry& entry);
+  void EndFaultySchedule(size_t index, const char* what);
   void RunSchedules();
+  void RunFrameSystems();
   void ProcessDestroys();
   void ClearEverything();
 
@@ -130,7 +145,8 @@ class Scene {
   Content content_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   int batchDepth_ = 0;
-  std::vector<GameObject*> batchCreated_;
+  std::vector<GameObject*> batchObjects_;
+  uint64_t nextInstanceId_ = 1;
 
   std::vector<Component*> updaters_;
   std::vector<Component*> fixedUpdaters_;
@@ -139,8 +155,7 @@ class Scene {
 
   std::vector<SequenceEntry> sequences_;
   SequenceId nextSequenceId_ = 1;
-  Sequence::Handle executing_;
-  bool executingKilled_ = false;
+  std::vector<Running> running_;
   bool sequencesDirty_ = false;
 
   std::vector<ScheduleEntry> schedules_;
@@ -149,7 +164,9 @@ class Scene {
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> timedDestroys_;
 
-  std::vector<std::pair<int, std::function<void()>>> frameSystems_;
+  std::vector<FrameSystem> frameSystems_;
+  std::vector<FrameSystem> addedFrameSystems_;
+  bool runningFrameSystems_ = false;
   int nextFrameSystemId_ = 1;
 
   std::shared_ptr<LoadOperation> pendingReload_;

@@ -8,6 +8,10 @@
 namespace lumora {
 
 void Sequence::promise_type::unhandled_exception() {
+  if (parent) {
+    error = std::current_exception();
+    return;
+  }
   // A fault inside one sequence ends that sequence, not the game.
   try {
     std::rethrow_exception(std::current_exception());

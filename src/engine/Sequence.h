@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 #include "engine/Time.h"
@@ -22,12 +23,15 @@ struct WaitState {
 
 // A timed sequence: a C++20 coroutine that returns Sequence and waits with co_await NextFrame(),
 // WaitSeconds(s), WaitRealtime(s), WaitUntil(f), WaitWhile(f), EndOfFrame() or another Sequence.
+// An exception ends the sequence with an error line; one inside an awaited sequence is thrown again at
+// the co_await that awaited it, where the awaiting sequence may catch it.
 class [[nodiscard]] Sequence {
  public:
   struct promise_type {
     WaitState wait;
     std::coroutine_handle<promise_type> child;
     std::coroutine_handle<promise_type> parent;
+    std::exception_ptr error;  // of an awaited sequence, for the one that awaited it
 
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -77,7 +81,9 @@ class [[nodiscard]] Sequence {
       child.promise().parent = parent;
       return child;
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+      if (child && child.promise().error) std::rethrow_exception(std::exchange(child.promise().error, nullptr));
+    }
   };
   ChildAwaiter operator co_await() & noexcept { return ChildAwaiter{handle_}; }
   ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{handle_}; }
@@ -93,11 +99,15 @@ class [[nodiscard]] Sequence {
 
 namespace detail {
 struct SimpleAwaiter {
-  WaitState state;
+  WaitKind kind;
+  double deadline = 0.0;
   bool await_ready() const noexcept { return false; }
+  // Field by field: copying a whole WaitState through the frame stalls on every resume.
   void await_suspend(Sequence::Handle h) noexcept {
-    state.frame = Time::frameCount();
-    h.promise().wait = state;
+    WaitState& w = h.promise().wait;
+    w.kind = kind;
+    w.frame = Time::frameCount();
+    w.deadline = deadline;
   }
   void await_resume() const noexcept {}
 };
@@ -105,26 +115,37 @@ struct SimpleAwaiter {
 template <class F, bool kWhile>
 struct PredicateAwaiter {
   F predicate;
+  std::exception_ptr error;
+  // The scene calls this outside the sequence; a throwing condition resumes it to throw there.
   static bool Test(void* self) {
     auto* me = static_cast<PredicateAwaiter*>(self);
-    return static_cast<bool>(me->predicate()) != kWhile;
+    try {
+      return static_cast<bool>(me->predicate()) != kWhile;
+    } catch (...) {
+      me->error = std::current_exception();
+      return true;
+    }
   }
   bool await_ready() { return Test(this); }
   void await_suspend(Sequence::Handle h) noexcept {
-    h.promise().wait = WaitState{WaitKind::Predicate, Time::frameCount(), 0.0, &Test, this};
+    WaitState& w = h.promise().wait;
+    w.kind = WaitKind::Predicate;
+    w.frame = Time::frameCount();
+    w.test = &Test;
+    w.context = this;
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (error) std::rethrow_exception(error);
+  }
 };
 }  // namespace detail
 
-inline detail::SimpleAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame}}; }
-inline detail::SimpleAwaiter EndOfFrame() { return {WaitState{WaitKind::EndOfFrame}}; }
+inline detail::SimpleAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline detail::SimpleAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
 // Seconds of scaled game time; resumes no earlier than the next frame.
-inline detail::SimpleAwaiter WaitSeconds(double seconds) {
-  return {WaitState{WaitKind::ScaledSeconds, 0, Time::time() + seconds}};
-}
+inline detail::SimpleAwaiter WaitSeconds(double seconds) { return {WaitKind::ScaledSeconds, Time::time() + seconds}; }
 inline detail::SimpleAwaiter WaitRealtime(double seconds) {
-  return {WaitState{WaitKind::RealSeconds, 0, Time::unscaledTime() + seconds}};
+  return {WaitKind::RealSeconds, Time::unscaledTime() + seconds};
 }
 // Checked once per frame from the next frame on; a condition already true does not suspend.
 template <class F>

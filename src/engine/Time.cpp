@@ -1,6 +1,10 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace lumora {
 
@@ -11,7 +15,19 @@ void Time::Reset() {
   inFixedStep_ = false;
 }
 
+void Time::SetTimeScale(float scale) {
+  if (std::isnan(scale)) {
+    Log::Error("time scale NaN refused; it stays " + std::to_string(timeScale_));
+    return;
+  }
+  timeScale_ = std::clamp(scale, 0.0f, kMaximumTimeScale);
+}
+
 int Time::BeginFrame(double realDelta) {
+  if (!std::isfinite(realDelta)) {
+    Log::Error("frame time " + std::to_string(realDelta) + " counted as 0 s");
+    realDelta = 0.0;
+  }
   realDelta = std::max(0.0, realDelta);
   unscaledDeltaTime_ = realDelta;
   unscaledTime_ += realDelta;

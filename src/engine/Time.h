@@ -12,6 +12,7 @@ class Time {
   // A frame longer than this (a stall, a debugger) counts as this much game time, so the fixed steps
   // cannot spiral.
   static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+  static constexpr float kMaximumTimeScale = 100.0f;
 
   static float deltaTime() { return static_cast<float>(inFixedStep_ ? kFixedDeltaTime * 1.0 : deltaTime_); }
   static float unscaledDeltaTime() { return static_cast<float>(unscaledDeltaTime_); }
@@ -21,7 +22,8 @@ class Time {
   static double realtimeSinceStartup() { return unscaledTime_; }
   static double timeSinceLevelLoad() { return time() - levelLoadTime_; }
   static float timeScale() { return timeScale_; }
-  static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  // Clamped to 0..kMaximumTimeScale; NaN is refused with a log line.
+  static void SetTimeScale(float scale);
   static uint64_t frameCount() { return frameCount_; }
   static bool inFixedStep() { return inFixedStep_; }
 

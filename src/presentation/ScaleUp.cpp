@@ -1,9 +1,14 @@
 #include "presentation/ScaleUp.h"
 
+#include <cmath>
+
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
 namespace lumora {
+namespace {
+const float kDiagonal = std::sqrt(3.0f);
+}  // namespace
 
 void ScaleUp::OnEnable() {
   MTransform = &transform();
@@ -20,7 +25,9 @@ void ScaleUp::OnDisable() {
 Sequence ScaleUp::IScale() {
   const Vec3 target(ScaleTo);
   while (MTransform->localScale().x < target.x) {
-    MTransform->setLocalScale(MoveTowards(MTransform->localScale(), target, Speed * Time::deltaTime()));
+    // Speed counts uniform scale per second: a step of s on every axis is s * sqrt(3) along the diagonal.
+    const float step = Speed * Time::deltaTime() * kDiagonal;
+    MTransform->setLocalScale(MoveTowards(MTransform->localScale(), target, step));
     co_await NextFrame();
   }
   MTransform->setLocalScale(target);

@@ -1,22 +1,116 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Math.h"
 
 namespace lumora {
 
-// One map: a rotor with its ring of input reels and the output reel beside it.
-class RopeSystemController final : public Component {
+class InputReelGroup;
+class OutputReelController;
+
+// How the game menu and a map's two halves call back into the map.
+class IMenuGameTouchObserver {
+ public:
+  virtual ~IMenuGameTouchObserver() = default;
+  virtual void OnTouchDown(Vec2 touchDownPos) = 0;
+  virtual void OnTouchUp() = 0;
+  virtual void OnSell() = 0;
+};
+
+class IOutputReelController {
+ public:
+  virtual ~IOutputReelController() = default;
+  virtual void OnRollCreated(int rollCount) = 0;
+  virtual void OnRollPartCreated() = 0;
+  virtual void OnRollSell() = 0;
+};
+
+class IInputReelGroup {
+ public:
+  virtual ~IInputReelGroup() = default;
+  virtual void OnMoneyAdd() = 0;
+};
+
+// One map: a rotor with its ring of input reels and the output reel beside it. Upgrades, bonuses, offers,
+// knitting and menus act on the current map through this component.
+class RopeSystemController final : public Component,
+                                   public IMenuGameTouchObserver,
+                                   public IOutputReelController,
+                                   public IInputReelGroup {
  public:
   static constexpr float RotateSpeedMultiplierIncreaseStep = 0.25f;
 
+  void FixedUpdate() override;
+
+  // Life cycle, from the level manager.
   void Initialize(int index);
   void StartSystem();
 
+  // Reels and slots; each refreshes and saves when the group reports success.
+  void AddNewInputReel(int level);
+  void RemoveInputReel(int level);
+  void AddReelSlot(int multiplier);
+  void RemoveReelSlot();
+  // mergedCb(new level, highest ordinary level before the merge).
+  void MergeInputReel(std::function<void(int, int)> mergedCb);
+  void SetReelMeshIndex(int index);
+
+  bool IsMergable() const;
+  bool IsReelAddable() const;
+  bool IsReelXAddable(int multiplier) const;
+  std::vector<const Material*> GetCurrentMaterials() const;
+  std::vector<int> GetCurrentRopeLevels() const;
+  int GetCurrentMaxRopeLevel() const;
+  float GetSpeed() const;
+  float GetSpeedRegulated() const;
+
+  // Bonuses.
+  void ActivateBonusMoney(float multiplier);
+  void DeactivateBonusMoney();
+  void ActivateBonusSpeed(int multiplier);
+  void DeactivateBonusSpeed();
+  void ActivateBonusClick(int multiplier);
+  void DeactivateBonusClick();
+
+  // Selling.
+  void SellRolls(int multiplier);
+  void SellRollsWithMultiplier(int multiplier);
+
+  void SpeedClick();
+  void ReadFromSave();
+  void Refresh();
+
+  // Observer handlers.
+  void OnTouchDown(Vec2 touchDownPos) override;
+  void OnTouchUp() override;
+  void OnSell() override;
+  void OnRollCreated(int rollCount) override;
+  void OnRollPartCreated() override;
+  void OnRollSell() override;
+  void OnMoneyAdd() override;
+
+  // Read-only views.
   int Index() const { return index_; }
   bool IsInitialized() const { return isInitialized_; }
   float RotateSpeedMultiplier() const { return rotateSpeedMultiplier_; }
+  bool IsMerging() const;
+  int ReelSlotsActiveCount() const;
+  int RopesCount() const;
+  int RollCount() const;
+  int CurrentRopeType() const;
+  Vec3 MoneyPointPosition() const;
 
+  InputReelGroup* MInputReelGroup = nullptr;
+  OutputReelController* MOutputReelController = nullptr;
   bool IsEnabled = true;
+  bool IsSpeedUpActive = false;
+  int SpeedUpMultiplier = 2;
+  float LastAutoClickTime = 0.0f;
+  bool IsMergedTutorial = false;
 
  private:
   int index_ = 0;

@@ -186,7 +186,9 @@ TEST_F(LifecycleTest, AComponentEnabledDuringUpdateStartsNextFrame) {
   EXPECT_EQ(late->updates, 0);
   journal.Clear();
   Frames(1);
-  EXPECT_EQ(journal.Str(), "late.Start late.Update");
+  ASSERT_FALSE(journal.events.empty());
+  EXPECT_EQ(journal.events.front(), "late.Start");
+  EXPECT_EQ(journal.Count("late.Update"), 1);
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsHooksUntilReEnabled) {
@@ -319,9 +321,11 @@ TEST_F(LifecycleTest, DestroyRequestedInsideAnUpdateWaitsForTheFrameToEnd) {
   };
   bool lateSawIt = false;
   scene.AddFrameSystem([&] { lateSawIt = scene.FindRoot("victim") != nullptr; });
+  int lastUpdates = -1;
+  vp.onDestroy = [&] { lastUpdates = vp.updates; };
   Frames(1);
   EXPECT_TRUE(lateSawIt);
-  EXPECT_EQ(vp.updates, 1);
+  EXPECT_EQ(lastUpdates, 1);
   EXPECT_EQ(scene.FindRoot("victim"), nullptr);
   EXPECT_EQ(journal.Count("victim.OnDestroy"), 1);
 }

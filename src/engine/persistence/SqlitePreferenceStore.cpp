@@ -142,10 +142,32 @@ bool SqlitePreferenceStore::Prepare(std::string* error, bool* damaged) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+  // Everything up to the layout check only reads, so a file that turns out not to be ours is moved aside
+  // exactly as it was found.
   std::vector<std::string> rows;
   int code = SQLITE_OK;
-  if (!QueryText(db_, "PRAGMA journal_mode=WAL", &rows, &code)) {
+  if (!QueryText(db_, "PRAGMA quick_check", &rows, &code)) {
     *error = "cannot read: " + Describe(db_);
+    *damaged = IsDamage(code);
+    return false;
+  }
+  if (rows.size() != 1 || rows.front() != "ok") {
+    *error = "damaged: " + (rows.empty() ? std::string("no check result") : rows.front());
+    *damaged = true;
+    return false;
+  }
+  rows.clear();
+  if (!QueryText(db_, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", &rows, &code)) {
+    *error = "cannot read: " + Describe(db_);
+    *damaged = IsDamage(code);
+    return false;
+  }
+  const bool hadTable = !rows.empty();
+  if (hadTable && !PrepareStatements(error, damaged)) return false;
+
+  rows.clear();
+  if (!QueryText(db_, "PRAGMA journal_mode=WAL", &rows, &code)) {
+    *error = "cannot switch journal mode: " + Describe(db_);
     *damaged = IsDamage(code);
     return false;
   }
@@ -157,31 +179,24 @@ bool SqlitePreferenceStore::Prepare(std::string* error, bool* damaged) {
     *error = "cannot set synchronous mode: " + Describe(db_);
     return false;
   }
-
-  rows.clear();
-  if (!QueryText(db_, "PRAGMA quick_check", &rows, &code)) {
-    *error = "check failed: " + Describe(db_);
-    *damaged = IsDamage(code);
+  if (hadTable) return true;
+  if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *error = "cannot create the table: " + Describe(db_);
+    *damaged = IsDamage(sqlite3_extended_errcode(db_));
     return false;
   }
-  if (rows.size() != 1 || rows.front() != "ok") {
-    *error = "damaged: " + (rows.empty() ? std::string("no check result") : rows.front());
-    *damaged = true;
-    return false;
-  }
+  return PrepareStatements(error, damaged);
+}
 
-  // A failing statement here means the file holds someone else's table under our name.
-  auto foreign = [&](int failed) {
-    *error = "not a preference store: " + Describe(db_);
-    *damaged = IsDamage(failed) || (failed & 0xff) == SQLITE_ERROR;
-    return false;
-  };
-  code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return foreign(code);
+bool SqlitePreferenceStore::PrepareStatements(std::string* error, bool* damaged) {
   for (auto [sql, statement] : {std::pair{kSelect, &select_}, std::pair{kUpsertInt, &upsertInt_},
                                 std::pair{kUpsertFloat, &upsertFloat_}}) {
-    code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-    if (code != SQLITE_OK) return foreign(code);
+    const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (code == SQLITE_OK) continue;
+    // Our statements failing on a readable file means someone else's table sits under our name.
+    *error = "not a preference store: " + Describe(db_);
+    *damaged = IsDamage(code) || (code & 0xff) == SQLITE_ERROR;
+    return false;
   }
   return true;
 }

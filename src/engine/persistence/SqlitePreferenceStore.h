@@ -59,6 +59,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
                                                         bool* damaged);
   static bool MoveAside(const std::filesystem::path& path);
   bool Prepare(std::string* error, bool* damaged);
+  bool PrepareStatements(std::string* error, bool* damaged);
   bool Lookup(std::string_view key, Row* row);
   bool BindKey(sqlite3_stmt* statement, std::string_view key);
   void RunWrite(sqlite3_stmt* statement, std::string_view key);

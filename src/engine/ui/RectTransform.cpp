@@ -5,35 +5,67 @@
 namespace lumora {
 namespace {
 
-Rect ParentRect(const GameObject& object) {
+// How an object's own layout units map to canvas units (canvas = origin + scale * local), and its
+// rectangle in those units. Scales apply about each object's pivot and reach everything below it.
+struct LayoutFrame {
+  Vec2 origin{0.0f, 0.0f};
+  Vec2 scale{1.0f, 1.0f};
+  Rect rect{0.0f, 0.0f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+};
+
+LayoutFrame FrameOf(const GameObject& object);
+
+LayoutFrame ParentFrame(const GameObject& object) {
   const GameObject* p = object.parent();
-  if (!p) return Canvas().CanvasRect();
-  if (p->GetComponent<Canvas>()) return p->GetComponent<Canvas>()->CanvasRect();
-  return UIRectOf(*p);
+  return p ? FrameOf(*p) : LayoutFrame{};
+}
+
+LayoutFrame Layout(const RectTransform& rt, const LayoutFrame& parent) {
+  const Rect& area = parent.rect;
+  const float minX = area.x + area.width * rt.anchorMin.x;
+  const float maxX = area.x + area.width * rt.anchorMax.x;
+  const float minY = area.y + area.height * rt.anchorMin.y;
+  const float maxY = area.y + area.height * rt.anchorMax.y;
+  const Vec3 offset = rt.transform().localPosition();
+  const Vec3 scale3 = rt.transform().localScale();
+  const Vec2 scale{scale3.x, scale3.y};
+  const Vec2 size{maxX - minX + rt.sizeDelta.x, maxY - minY + rt.sizeDelta.y};
+  // The pivot sits at the anchor reference point (between the anchors, weighted by the pivot) plus
+  // the offsets; tweens move and pop UI objects through the transform.
+  const Vec2 pivot{minX + (maxX - minX) * rt.pivot.x + rt.anchoredPosition.x + offset.x,
+                   minY + (maxY - minY) * rt.pivot.y + rt.anchoredPosition.y + offset.y};
+  LayoutFrame frame;
+  frame.rect = {pivot.x - size.x * rt.pivot.x, pivot.y - size.y * rt.pivot.y, size.x, size.y};
+  frame.scale = parent.scale * scale;
+  frame.origin = parent.origin + parent.scale * (pivot - scale * pivot);
+  return frame;
+}
+
+LayoutFrame FrameOf(const GameObject& object) {
+  if (object.GetComponent<Canvas>()) return {};
+  if (const auto* rt = object.GetComponent<RectTransform>()) return Layout(*rt, ParentFrame(object));
+  return ParentFrame(object);
+}
+
+Rect ToCanvas(const LayoutFrame& f) {
+  Rect r{f.origin.x + f.scale.x * f.rect.x, f.origin.y + f.scale.y * f.rect.y, f.scale.x * f.rect.width,
+         f.scale.y * f.rect.height};
+  // A mirrored element (negative scale) covers the same ground.
+  if (r.width < 0.0f) {
+    r.x += r.width;
+    r.width = -r.width;
+  }
+  if (r.height < 0.0f) {
+    r.y += r.height;
+    r.height = -r.height;
+  }
+  return r;
 }
 
 }  // namespace
 
-Rect RectTransform::WorldRect() const {
-  const Rect parent = ParentRect(gameObject());
-  const float minX = parent.x + parent.width * anchorMin.x;
-  const float maxX = parent.x + parent.width * anchorMax.x;
-  const float minY = parent.y + parent.height * anchorMin.y;
-  const float maxY = parent.y + parent.height * anchorMax.y;
-  const Vec3 scale = gameObject().transform().localScale();
-  const Vec3 offset = gameObject().transform().localPosition();
-  const float width = (maxX - minX + sizeDelta.x) * scale.x;
-  const float height = (maxY - minY + sizeDelta.y) * scale.y;
-  // The anchor reference point sits between the anchors, weighted by the pivot.
-  const float refX = minX + (maxX - minX) * pivot.x + anchoredPosition.x + offset.x;
-  const float refY = minY + (maxY - minY) * pivot.y + anchoredPosition.y + offset.y;
-  return {refX - width * pivot.x, refY - height * pivot.y, width, height};
-}
+Rect RectTransform::WorldRect() const { return ToCanvas(Layout(*this, ParentFrame(gameObject()))); }
 
-Rect UIRectOf(const GameObject& object) {
-  if (const auto* rt = object.GetComponent<RectTransform>()) return rt->WorldRect();
-  if (const auto* canvas = object.GetComponent<Canvas>()) return canvas->CanvasRect();
-  return ParentRect(object);
-}
+Rect UIRectOf(const GameObject& object) { return ToCanvas(FrameOf(object)); }
 
 }  // namespace lumora

@@ -45,7 +45,8 @@ class RectTransform final : public Component {
   }
 
   // The rectangle in canvas units, through every RectTransform up to the canvas, with the transforms'
-  // local offsets and scales (tweens move and pop UI objects that way).
+  // local offsets and scales (tweens move and pop UI objects that way). A scale applies about the pivot
+  // and shrinks or grows everything under the object too.
   Rect WorldRect() const;
 };
 

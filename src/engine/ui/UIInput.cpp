@@ -1,6 +1,7 @@
 #include "engine/ui/UIInput.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -18,22 +19,43 @@ bool TakesFinger(const GameObject& o) {
 
 // Depth-first draw order; the last match is the topmost.
 void HitWalk(GameObject& o, Vec2 p, GameObject*& top) {
-  if (!o.activeInHierarchy()) return;
+  if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return;
   if (TakesFinger(o) && UIRectOf(o).Contains(p)) top = &o;
   for (const auto& child : o.children()) HitWalk(*child, p, top);
 }
 
+// A menu destroyed and rebuilt in one frame is still in the scene until the frame ends: skip the old one.
 template <class T, class F>
 void ForEachLive(const GameObject& o, F&& f) {
-  if (!o.activeInHierarchy()) return;
+  if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return;
   if (T* t = o.GetComponent<T>()) f(t);
   for (const auto& child : o.children()) ForEachLive<T>(*child, f);
 }
 
 template <class T, class F>
 void ForEachAnywhere(const GameObject& o, F&& f) {
+  if (o.IsBeingDestroyed()) return;
   if (T* t = o.GetComponent<T>()) f(t);
   for (const auto& child : o.children()) ForEachAnywhere<T>(*child, f);
+}
+
+GameObject* FindById(GameObject& o, uint64_t id) {
+  if (o.instanceId() == id) return &o;
+  for (const auto& child : o.children())
+    if (GameObject* found = FindById(*child, id)) return found;
+  return nullptr;
+}
+
+GameObject* FindById(Scene& scene, uint64_t id) {
+  if (id == 0) return nullptr;
+  for (const auto& root : scene.roots())
+    if (GameObject* found = FindById(*root, id)) return found;
+  return nullptr;
+}
+
+PointerHandler* HandlerById(Scene& scene, uint64_t id) {
+  GameObject* o = FindById(scene, id);
+  return o ? o->GetComponent<PointerHandler>() : nullptr;
 }
 
 std::vector<GameObject*> CanvasesInOrder(Scene& scene) {
@@ -72,12 +94,12 @@ bool UIInput::PointerDown(Vec2 p) {
   last_ = p;
   const Hit hit = HitTest(p);
   if (hit.button) {
-    pressedButton_ = hit.button;
+    pressedButton_ = hit.button->gameObject().instanceId();
     return true;
   }
   if (hit.handler) {
-    heldHandler_ = hit.handler;
-    if (heldHandler_->onPointerDown) heldHandler_->onPointerDown(p);
+    heldHandler_ = hit.handler->gameObject().instanceId();
+    if (hit.handler->onPointerDown) hit.handler->onPointerDown(p);
     return true;
   }
   return hit.object != nullptr;
@@ -87,30 +109,30 @@ void UIInput::PointerMove(Vec2 p) {
   if (!down_) return;
   const Vec2 delta = p - last_;
   last_ = p;
-  if (heldHandler_ && heldHandler_->isActiveAndEnabled() && heldHandler_->onDrag) heldHandler_->onDrag(p, delta);
+  if (!heldHandler_) return;
+  PointerHandler* held = HandlerById(scene_, heldHandler_);
+  if (held && held->isActiveAndEnabled() && held->onDrag) held->onDrag(p, delta);
 }
 
 void UIInput::PointerUp(Vec2 p) {
   if (!down_) return;
   down_ = false;
-  if (pressedButton_) {
-    Button* pressed = pressedButton_;
-    pressedButton_ = nullptr;
-    const Hit hit = HitTest(p);
-    if (hit.button == pressed && pressed->interactable && pressed->gameObject().activeInHierarchy())
-      pressed->Click();
+  if (const uint64_t pressed = std::exchange(pressedButton_, 0)) {
+    Button* button = HitTest(p).button;
+    if (button && button->gameObject().instanceId() == pressed && button->interactable && button->enabled())
+      button->Click();
   }
-  if (heldHandler_) {
-    PointerHandler* held = heldHandler_;
-    heldHandler_ = nullptr;
-    if (held->onPointerUp) held->onPointerUp(p);
+  if (const uint64_t heldId = std::exchange(heldHandler_, 0)) {
+    // The up ends the gesture even for a target hidden meanwhile, so it can settle.
+    PointerHandler* held = HandlerById(scene_, heldId);
+    if (held && held->onPointerUp) held->onPointerUp(p);
   }
 }
 
 void UIInput::Reset() {
   down_ = false;
-  pressedButton_ = nullptr;
-  heldHandler_ = nullptr;
+  pressedButton_ = 0;
+  heldHandler_ = 0;
 }
 
 Button* UIInput::FindButton(Scene& scene, std::string_view name) {

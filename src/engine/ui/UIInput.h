@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,8 @@ class PointerHandler;
 class Text;
 
 // Routes a finger over the UI: hit testing topmost first (later in draw order is on top, canvases by
-// sorting order), clicks on buttons, down/drag/up on touch targets.
+// sorting order), clicks on buttons, down/drag/up on touch targets. Objects being destroyed take no
+// finger, and a target destroyed while the finger is down simply hears nothing more.
 class UIInput {
  public:
   struct Hit {
@@ -34,7 +36,8 @@ class UIInput {
   // Forget a held target (the scene is being rebuilt).
   void Reset();
 
-  // Named lookups for the driver. Only live objects count.
+  // Named lookups for the driver. Objects being destroyed do not count; the Collect calls see only shown
+  // ones, the Find calls prefer a shown one over a hidden one.
   static Button* FindButton(Scene& scene, std::string_view driverName);
   static PointerHandler* FindHandler(Scene& scene, std::string_view driverName);
   static void CollectButtons(Scene& scene, std::vector<Button*>& out);
@@ -44,8 +47,9 @@ class UIInput {
  private:
   Scene& scene_;
   bool down_ = false;
-  Button* pressedButton_ = nullptr;
-  PointerHandler* heldHandler_ = nullptr;
+  // Instance ids of the objects under the finger at the down: never dangling, never reused.
+  uint64_t pressedButton_ = 0;
+  uint64_t heldHandler_ = 0;
   Vec2 last_{0, 0};
 };
 

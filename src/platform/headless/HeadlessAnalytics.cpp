@@ -5,9 +5,9 @@
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/persistence/AtomicFile.h"
 
 namespace lumora {
 namespace {
@@ -56,22 +56,6 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
   text.resize(static_cast<size_t>(in.gcount()));
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
-}
-
-// Temp file then rename, so a crash leaves either the old file or the new one.
-bool WriteSmallFileAtomically(const std::filesystem::path& path, std::string_view text) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
 }
 
 Json ParamsToJson(const ParameterBag& bag) {
@@ -170,7 +154,7 @@ std::string HeadlessAnalytics::LoadOrMakeIdentifier() {
   if (stored && IsIdentifier(*stored)) return *stored;
   if (stored) Log::Error("analytics: " + path.string() + " is damaged; making a new advertising identifier");
   std::string made = MakeIdentifier();
-  if (!WriteSmallFileAtomically(path, made + "\n"))
+  if (!WriteFileAtomically(path, made + "\n", nullptr))
     Log::Error("analytics: cannot write " + path.string() +
                "; the advertising identifier lasts this run only");
   return made;

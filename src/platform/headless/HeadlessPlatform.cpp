@@ -55,6 +55,11 @@ void HeadlessPlatform::SetPreferenceStore(std::unique_ptr<PreferenceStore> store
   if (installed_) Services::Current().prefs = prefs_.get();
 }
 
+std::unique_ptr<PreferenceStore> HeadlessPlatform::ReleasePreferenceStore() {
+  if (installed_) Services::Current().prefs = nullptr;
+  return std::move(prefs_);
+}
+
 void HeadlessPlatform::Install() {
   Services services;
   services.prefs = prefs_.get();

@@ -35,6 +35,8 @@ class HeadlessPlatform {
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
+  // Hands the store back without closing it (a crash leaves it so).
+  std::unique_ptr<PreferenceStore> ReleasePreferenceStore();
 
   void Install();
   void Uninstall();

@@ -1,0 +1,132 @@
+// Save files: their JSON form, the start-up gate, damaged files and the advertising record's defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "persistence/SaveRecords.h"
+#include "persistence/SaveSystem.h"
+#include "support/GameFixture.h"
+
+namespace lumora {
+namespace {
+
+using testing::GameFixture;
+
+class SaveSystemTest : public GameFixture {};
+
+TEST(SaveRecordsTest, RopeFileHasTheKeysInOrder) {
+  DataRopeSystem data;
+  data.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(2), DataInputReel(0)}, 6));
+  EXPECT_EQ(ToJson(data).dump(),
+            R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":6,"InputReels":[{"ReelLevel":2},{"ReelLevel":0}]}]})");
+  std::string error;
+  auto back = RopeSystemFromJson(ToJson(data).dump(), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, data);
+}
+
+TEST(SaveRecordsTest, AdsAndKnitRecordsRoundTrip) {
+  DataAdsSystem ads;
+  EXPECT_EQ(ToJson(ads).dump(),
+            R"({"popup":-1,"popupOffer":[-1,-1,-1,-1,-1,-1],"isTakenPopupOffer":false,"takenPopupOfferCounter":0,)"
+            R"("upgrade":[1,1,1],"sellRope":2,"sellKnit":1,"addRope":0})");
+  ads.popup = 3;
+  ads.upgrade = {2, 2, 3};
+  auto backAds = AdsSystemFromJson(ToJson(ads).dump(), nullptr);
+  ASSERT_TRUE(backAds);
+  EXPECT_EQ(*backAds, ads);
+  DataKnitSystem knit(4, 17, {0, 1, 1, 2});
+  EXPECT_EQ(ToJson(knit).dump(), R"({"ItemIndex":4,"ItemKnitIndex":17,"ReelIndexes":[0,1,1,2]})");
+  auto backKnit = KnitSystemFromJson(ToJson(knit).dump(), nullptr);
+  ASSERT_TRUE(backKnit);
+  EXPECT_EQ(*backKnit, knit);
+}
+
+TEST(SaveRecordsTest, ReadersRefuseWhatIsNotTheRecord) {
+  const char* ropeCases[] = {
+      "",
+      "{\"InputReelGroups\":[",                                         // truncated
+      "[1,2]",                                                          // not an object
+      R"({"InputReelGroups":{}})",                                      // wrong kind
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":"2"}]}]})",    // text for a number
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":2.5}]}]})",    // fraction
+      R"({"InputReelGroups":[{"SlotCount":9223372036854775808}]})",     // 2^63
+      R"({"InputReelGroups":[{"SlotCount":1e400}]})",                   // out of double range
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":true}]}]})",   // a boolean is not a level
+      R"({"InputReelGroups":[7]})",
+  };
+  for (const char* text : ropeCases) {
+    std::string error;
+    EXPECT_FALSE(RopeSystemFromJson(text, &error)) << text;
+    if (*text) {
+      EXPECT_FALSE(error.empty()) << text;
+    }
+  }
+  EXPECT_FALSE(KnitSystemFromJson(R"({"ReelIndexes":[1,"x"]})", nullptr));
+  EXPECT_FALSE(AdsSystemFromJson(R"({"isTakenPopupOffer":1})", nullptr));
+}
+
+TEST(SaveRecordsTest, MissingKeysKeepDefaultsAndListsAreFittedToTheirLength) {
+  auto rope = RopeSystemFromJson(R"({"InputReelGroups":[{"Index":0,"InputReels":[{}]}], "Extra": 1})", nullptr);
+  ASSERT_TRUE(rope);
+  ASSERT_EQ(rope->InputReelGroups.size(), 1u);
+  EXPECT_EQ(rope->InputReelGroups[0].InputReels[0].ReelLevel, 0);
+  auto ads = AdsSystemFromJson(R"({"popupOffer":[2,3],"upgrade":[2,2,2,2,2],"sellRope":null})", nullptr);
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->popupOffer, (std::vector<int>{2, 3, -1, -1, -1, -1}));
+  EXPECT_EQ(ads->upgrade, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(ads->sellRope, 2);
+  auto negative = RopeSystemFromJson(R"({"InputReelGroups":[{"SlotCount":-0}]})", nullptr);
+  ASSERT_TRUE(negative);
+  EXPECT_EQ(negative->InputReelGroups[0].SlotCount, 0);
+}
+
+TEST_F(SaveSystemTest, FirstStartHasNoFilesAndNewAdvertisingCounters) {
+  BootAndStart();
+  EXPECT_FALSE(SaveSystem::ReadRopeSystemInputReels(0));
+  EXPECT_FALSE(SaveSystem::ReadKnitSystem());
+  const DataAdsSystem ads = SaveSystem::ReadAdsSystem();
+  EXPECT_EQ(ads.upgrade, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(ads.sellRope, 2);
+  EXPECT_EQ(ads.sellKnit, 1);
+  EXPECT_EQ(ads.addRope, 0);
+}
+
+TEST_F(SaveSystemTest, MapsHaveTheirOwnFiles) {
+  BootAndStart();
+  DataRopeSystem three;
+  three.InputReelGroups.push_back(DataInputReelGroup(0, 1, {DataInputReel(5)}, 8));
+  SaveSystem::SaveInputReels(3, three);
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "InputReelSave3.json"));
+  EXPECT_FALSE(SaveSystem::ReadRopeSystemInputReels(0));
+  auto back = SaveSystem::ReadRopeSystemInputReels(3);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, three);
+}
+
+TEST_F(SaveSystemTest, DamagedFilesAreLoggedAndKeptAside) {
+  WriteDataFile("AdsSystem.json", "{\"popup\": tru");
+  WriteDataFile("InputReelSave0.json", "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
+  BootAndStart();
+  const uint64_t mark = Log::NextNumber();
+  const DataAdsSystem ads = SaveSystem::ReadAdsSystem();
+  EXPECT_EQ(ads, DataAdsSystem());
+  EXPECT_TRUE(Logged("ReadAdsSystem ERROR", mark));
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "AdsSystem.json.damaged"));
+  EXPECT_FALSE(SaveSystem::ReadRopeSystemInputReels(0));
+  EXPECT_TRUE(Logged("ReadRopeSystemInputReels ERROR", mark));
+  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged"), "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
+}
+
+TEST_F(SaveSystemTest, AWriteFailureIsLoggedAndTheGameGoesOn) {
+  BootAndStart();
+  std::filesystem::create_directory(folder_.path() / "KnitSystemNew.json");  // a folder in the file's place
+  const uint64_t mark = Log::NextNumber();
+  SaveSystem::SaveKnitSystem(DataKnitSystem(1, 2, {0, 0}));
+  EXPECT_TRUE(Logged("SAVE ERROR", mark));
+  game().Advance(0.5);
+  EXPECT_EQ(State()["gameState"], "GAME");
+}
+
+}  // namespace
+}  // namespace lumora
