@@ -41,9 +41,8 @@ void BM_SequenceResume(benchmark::State& state) {
   for (int64_t i = 0; i < n; ++i) host.StartSequence(EveryFrame());
   scene.Tick(kFrame);
   for (auto _ : state) scene.Tick(kFrame);
-  state.counters["per_resume"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  state.counters["per_resume"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResume)->Arg(1000)->Arg(10000);
 
@@ -63,7 +62,12 @@ void BM_Frame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
   for (auto _ : state) scene.Tick(kFrame);
 }
-BENCHMARK(BM_Frame)->Args({1000, 1000})->Args({1000, 0})->Args({0, 1000})->Args({0, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->Args({1000, 1000})
+    ->Args({1000, 0})
+    ->Args({0, 1000})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumora

@@ -9,8 +9,12 @@
 
 namespace lumora {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -23,12 +27,18 @@ void Component::SetEnabled(bool enabled) {
   if (awoken_) s.EnableComponent(*this);
 }
 
-SequenceId Component::StartSequence(Sequence sequence) { return scene().StartSequence(*this, std::move(sequence)); }
-void Component::StopSequence(SequenceId id) { scene().StopSequence(*this, id); }
+SequenceId Component::StartSequence(Sequence sequence) {
+  return scene().StartSequence(*this, std::move(sequence));
+}
+void Component::StopSequence(SequenceId id) {
+  scene().StopSequence(*this, id);
+}
 void Component::StopAllSequences() {
   if (liveSequences_ > 0) scene().StopAllSequences(*this);
 }
-bool Component::IsSequenceRunning(SequenceId id) const { return scene().IsSequenceRunning(*this, id); }
+bool Component::IsSequenceRunning(SequenceId id) const {
+  return scene().IsSequenceRunning(*this, id);
+}
 
 void Component::Schedule(std::string_view name, double delay, std::function<void()> method) {
   scene().AddSchedule(*this, name, delay, 0.0, std::move(method));
@@ -42,8 +52,12 @@ void Component::ScheduleRepeating(std::string_view name, double delay, double pe
   }
   scene().AddSchedule(*this, name, delay, period, std::move(method));
 }
-bool Component::IsScheduled(std::string_view name) const { return scene().IsScheduled(*this, name); }
-void Component::CancelSchedule(std::string_view name) { scene().CancelSchedule(*this, name, false); }
+bool Component::IsScheduled(std::string_view name) const {
+  return scene().IsScheduled(*this, name);
+}
+void Component::CancelSchedule(std::string_view name) {
+  scene().CancelSchedule(*this, name, false);
+}
 void Component::CancelAllSchedules() {
   if (liveSchedules_ > 0) scene().CancelSchedule(*this, {}, true);
 }

@@ -7,7 +7,8 @@
 
 namespace lumora {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -18,7 +19,9 @@ int GameObject::SiblingIndex() const {
   return -1;
 }
 
-GameObject& GameObject::CreateChild(std::string name) { return scene_.CreateObject(std::move(name), this); }
+GameObject& GameObject::CreateChild(std::string name) {
+  return scene_.CreateObject(std::move(name), this);
+}
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;

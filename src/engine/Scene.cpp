@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -14,7 +15,9 @@ Scene::Scene(std::string name, Content content) : name_(std::move(name)), conten
   running_.reserve(16);  // sequences starting sequences nest this deep without allocating
 }
 
-Scene::~Scene() { ClearEverything(); }
+Scene::~Scene() {
+  ClearEverything();
+}
 
 void Scene::Load() {
   ++loadCount_;
@@ -101,7 +104,9 @@ void Scene::Destroy(GameObject& object, double delay) {
   destroyQueue_.push_back(&object);
 }
 
-Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::Batch::Batch(Scene& scene) : scene_(scene) {
+  ++scene_.batchDepth_;
+}
 
 Scene::Batch::~Batch() {
   if (--scene_.batchDepth_ > 0) return;
@@ -158,10 +163,11 @@ void Scene::EnableComponent(Component& c) {
 }
 
 void Scene::DisableComponent(Component& c) {
+  // One started before it went live (in Awake, or while its template was built) stops all the same.
+  StopAllSequences(c);
   if (!c.live_) return;
   c.live_ = false;
   UnregisterUpdate(c);
-  StopAllSequences(c);
   c.OnDisable();
 }
 
@@ -239,10 +245,10 @@ void Scene::DestroyTree(GameObject& object) {
     UnregisterUpdate(c);
     if (c.startQueued_) std::erase(pendingStart_, &c);
   }
-  if (object.destroyAt_ >= 0.0) std::replace(timedDestroys_.begin(), timedDestroys_.end(), &object,
-                                             static_cast<GameObject*>(nullptr));
-  if (object.destroyQueued_) std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object,
-                                          static_cast<GameObject*>(nullptr));
+  if (object.destroyAt_ >= 0.0)
+    std::replace(timedDestroys_.begin(), timedDestroys_.end(), &object, static_cast<GameObject*>(nullptr));
+  if (object.destroyQueued_)
+    std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<GameObject*>(nullptr));
   object.destroyQueued_ = true;
 }
 
@@ -281,6 +287,7 @@ void Scene::ClearEverything() {
   timedDestroys_.clear();
   pendingStart_.clear();
   sequences_.clear();
+  endOfFrameWaiters_ = 0;
   schedules_.clear();
   updaters_.clear();
   fixedUpdaters_.clear();
@@ -362,12 +369,38 @@ SequenceId Scene::StartSequence(Component& owner, Sequence sequence) {
   }
   const Sequence::Handle handle = sequence.release();
   const SequenceId id = nextSequenceId_++;
-  sequences_.push_back(SequenceEntry{&owner, handle, id, Time::frameCount(), false});
+  sequences_.push_back(SequenceEntry{&owner, handle, handle, id, Time::frameCount(), 0.0, nullptr, nullptr,
+                                     WaitKind::None, false});
   ++owner.liveSequences_;
   // Runs at once to its first wait; the per-frame pass looks at it again from the next frame on.
   const size_t index = sequences_.size() - 1;
-  if (Resume(handle, handle) && handle.done()) KillSequence(sequences_[index]);
+  if (!Resume(handle, handle)) return id;
+  if (handle.done()) {
+    KillSequence(sequences_[index]);
+  } else {
+    NoteWait(sequences_[index]);
+  }
   return id;
+}
+
+void Scene::NoteWait(SequenceEntry& entry) {
+  Sequence::Handle leaf = entry.handle;
+  while (leaf.promise().wait.kind == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+  const WaitState& wait = leaf.promise().wait;
+  if (entry.kind == WaitKind::EndOfFrame) --endOfFrameWaiters_;
+  entry.leaf = leaf;
+  entry.kind = wait.kind;
+  entry.frame = Time::frameCount();
+  entry.deadline = wait.deadline;
+  entry.test = wait.test;
+  entry.context = wait.context;
+  if (entry.kind == WaitKind::EndOfFrame) ++endOfFrameWaiters_;
+  const bool timed = entry.kind == WaitKind::ScaledSeconds || entry.kind == WaitKind::RealSeconds;
+  if (timed && std::isnan(entry.deadline)) {
+    Log::Error("a sequence on " + entry.owner->gameObject().name() +
+               " waits NaN seconds; it goes on next frame");
+    entry.deadline = 0.0;
+  }
 }
 
 bool Scene::Resume(Sequence::Handle root, Sequence::Handle leaf) {
@@ -384,6 +417,9 @@ void Scene::KillSequence(SequenceEntry& entry) {
   entry.dead = true;
   sequencesDirty_ = true;
   --entry.owner->liveSequences_;
+  if (entry.kind == WaitKind::EndOfFrame) --endOfFrameWaiters_;
+  entry.kind = WaitKind::None;
+  entry.leaf = {};
   // Taken out first: the teardown below runs locals' destructors, which may start or stop sequences.
   const Sequence::Handle handle = std::exchange(entry.handle, {});
   for (Running& r : running_) {
@@ -412,20 +448,17 @@ bool Scene::IsSequenceRunning(const Component& owner, SequenceId id) const {
 }
 
 namespace {
-bool IsReady(const WaitState& w, bool endOfFrame) {
-  if (w.kind == WaitKind::EndOfFrame) return endOfFrame;
-  if (endOfFrame) return false;
-  switch (w.kind) {
-    case WaitKind::None:
-      return true;
+bool IsDue(const WaitKind kind, double deadline, bool (*test)(void*), void* context) {
+  switch (kind) {
+    case WaitKind::None:  // something the scene does not know: look again every frame
     case WaitKind::NextFrame:
-      return Time::frameCount() > w.frame;
+      return true;
     case WaitKind::ScaledSeconds:
-      return Time::frameCount() > w.frame && Time::time() >= w.deadline;
+      return Time::time() >= deadline;
     case WaitKind::RealSeconds:
-      return Time::frameCount() > w.frame && Time::unscaledTime() >= w.deadline;
+      return Time::unscaledTime() >= deadline;
     case WaitKind::Predicate:
-      return Time::frameCount() > w.frame && w.test(w.context);
+      return test(context);
     default:
       return false;
   }
@@ -433,18 +466,27 @@ bool IsReady(const WaitState& w, bool endOfFrame) {
 }  // namespace
 
 void Scene::RunSequences(bool endOfFrame) {
+  if (endOfFrame && endOfFrameWaiters_ == 0) return;
   const uint64_t frame = Time::frameCount();
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
     const SequenceEntry& e = sequences_[i];
-    if (e.dead || (!endOfFrame && e.startFrame == frame)) continue;
-    const Sequence::Handle root = e.handle;
-    Sequence::Handle leaf = root;
-    while (leaf.promise().wait.kind == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
-    if (!IsReady(leaf.promise().wait, endOfFrame)) continue;
+    if (e.dead) continue;
+    if (endOfFrame) {
+      if (e.kind != WaitKind::EndOfFrame) continue;
+    } else if (e.frame >= frame || !IsDue(e.kind, e.deadline, e.test, e.context)) {
+      continue;
+    }
     if (sequences_[i].dead) continue;  // a waiting condition stopped it
+    const Sequence::Handle root = sequences_[i].handle;
+    const Sequence::Handle leaf = sequences_[i].leaf;
     leaf.promise().wait.kind = WaitKind::None;
-    if (Resume(root, leaf) && root.done()) KillSequence(sequences_[i]);
+    if (!Resume(root, leaf)) continue;
+    if (root.done()) {
+      KillSequence(sequences_[i]);
+    } else {
+      NoteWait(sequences_[i]);
+    }
   }
   if (sequencesDirty_) {
     std::erase_if(sequences_, [](const SequenceEntry& e) { return e.dead; });
@@ -515,8 +557,8 @@ void Scene::RunSchedules() {
 // A fault in one method ends that schedule, not the game.
 void Scene::EndFaultySchedule(size_t index, const char* what) {
   ScheduleEntry& e = schedules_[index];
-  Log::Error("scheduled method " + e.name + " on " + e.owner->gameObject().name() + " ended by an exception: " +
-             what);
+  Log::Error("scheduled method " + e.name + " on " + e.owner->gameObject().name() +
+             " ended by an exception: " + what);
   if (!e.dead) EndSchedule(e);
 }
 

@@ -84,11 +84,18 @@ class Scene {
   friend class Component;
   friend class GameObject;
 
+  // What a sequence waits for is copied here after each of its runs, so the per-frame pass reads this
+  // list alone and touches a sequence's own frame only to resume it.
   struct SequenceEntry {
     Component* owner;
-    Sequence::Handle handle;
+    Sequence::Handle handle;  // the started sequence
+    Sequence::Handle leaf;    // the innermost sequence it awaits: the one to resume
     SequenceId id;
-    uint64_t startFrame;
+    uint64_t frame;  // of its last run: it is looked at again from the next frame on
+    double deadline;
+    bool (*test)(void*);
+    void* context;
+    WaitKind kind;
     bool dead;
   };
   struct ScheduleEntry {
@@ -126,6 +133,7 @@ class Scene {
   SequenceId StartSequence(Component& owner, Sequence sequence);
   void KillSequence(SequenceEntry& entry);
   bool Resume(Sequence::Handle root, Sequence::Handle leaf);
+  void NoteWait(SequenceEntry& entry);
   void StopSequence(Component& owner, SequenceId id);
   void StopAllSequences(Component& owner);
   bool IsSequenceRunning(const Component& owner, SequenceId id) const;
@@ -156,6 +164,7 @@ class Scene {
   std::vector<SequenceEntry> sequences_;
   SequenceId nextSequenceId_ = 1;
   std::vector<Running> running_;
+  size_t endOfFrameWaiters_ = 0;
   bool sequencesDirty_ = false;
 
   std::vector<ScheduleEntry> schedules_;

@@ -9,8 +9,9 @@
 
 namespace lumora {
 
-// What a suspended sequence is waiting for. The scene checks it once per tick; a sequence is only ever
-// resumed by the scene, never by the code that started it.
+// What a suspended sequence is waiting for, written by the awaiter it suspended on. The scene copies it
+// after each run and checks it once per tick; a sequence is only ever resumed by the scene, never by the
+// code that started it.
 enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, Predicate, EndOfFrame, Child };
 
 struct WaitState {
@@ -33,7 +34,9 @@ class [[nodiscard]] Sequence {
     std::coroutine_handle<promise_type> parent;
     std::exception_ptr error;  // of an awaited sequence, for the one that awaited it
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
@@ -82,7 +85,8 @@ class [[nodiscard]] Sequence {
       return child;
     }
     void await_resume() const {
-      if (child && child.promise().error) std::rethrow_exception(std::exchange(child.promise().error, nullptr));
+      if (child && child.promise().error)
+        std::rethrow_exception(std::exchange(child.promise().error, nullptr));
     }
   };
   ChildAwaiter operator co_await() & noexcept { return ChildAwaiter{handle_}; }
@@ -140,10 +144,16 @@ struct PredicateAwaiter {
 };
 }  // namespace detail
 
-inline detail::SimpleAwaiter NextFrame() { return {WaitKind::NextFrame}; }
-inline detail::SimpleAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline detail::SimpleAwaiter NextFrame() {
+  return {WaitKind::NextFrame};
+}
+inline detail::SimpleAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame};
+}
 // Seconds of scaled game time; resumes no earlier than the next frame.
-inline detail::SimpleAwaiter WaitSeconds(double seconds) { return {WaitKind::ScaledSeconds, Time::time() + seconds}; }
+inline detail::SimpleAwaiter WaitSeconds(double seconds) {
+  return {WaitKind::ScaledSeconds, Time::time() + seconds};
+}
 inline detail::SimpleAwaiter WaitRealtime(double seconds) {
   return {WaitKind::RealSeconds, Time::unscaledTime() + seconds};
 }

@@ -51,6 +51,8 @@ void Time::BeginFixedStep() {
   fixedTime_ += kFixedDeltaTime;
 }
 
-void Time::EndFixedStep() { inFixedStep_ = false; }
+void Time::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 }  // namespace lumora

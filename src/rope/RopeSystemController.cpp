@@ -1,53 +1,292 @@
 #include "rope/RopeSystemController.h"
 
-// Placeholder bodies so the game builds while the map is being written; replaced as a whole.
-namespace lumora {
+#include <algorithm>
+#include <optional>
+#include <string>
 
-void RopeSystemController::FixedUpdate() {}
+#include "bonus/BonusManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "frame/GameConfigManager.h"
+#include "persistence/SaveSystem.h"
+#include "presentation/HapticUtility.h"
+#include "presentation/InGameAudioManager.h"
+#include "rope/InputReelGroup.h"
+#include "rope/MoneyPoint.h"
+#include "rope/OutputReelController.h"
+#include "ui/MenuGame.h"
+
+namespace lumora {
+namespace {
+
+constexpr float kMultiplierEaseRate = 0.5f;
+constexpr float kAutoClickPeriod = 0.25f;
+constexpr int kSellHapticPulses = 3;
+
+const GameConfigManager* Config() {
+  return GameConfigManager::Instance;
+}
+
+float DefaultSpeed() {
+  return Config() ? Config()->DefaultRotatingSpeed : 175.0f;
+}
+
+float IdleMultiplier() {
+  return Config() ? Config()->IdleRotatingSpeedMultiplier : 0.15f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life cycle
+
 void RopeSystemController::Initialize(int index) {
   rotateSpeedMultiplier_ = 0.0f;
   index_ = index;
   isInitialized_ = true;
   IsEnabled = true;
+  MInputReelGroup = gameObject().GetComponentInChildren<InputReelGroup>(true);
+  if (MInputReelGroup) MInputReelGroup->Initialize(this, 0);
+  MOutputReelController = gameObject().GetComponentInChildren<OutputReelController>(true);
+  if (MOutputReelController) MOutputReelController->Initialize(this);
 }
-void RopeSystemController::StartSystem() {}
-void RopeSystemController::AddNewInputReel(int) {}
-void RopeSystemController::RemoveInputReel(int) {}
-void RopeSystemController::AddReelSlot(int) {}
-void RopeSystemController::RemoveReelSlot() {}
-void RopeSystemController::MergeInputReel(std::function<void(int, int)>) {}
-void RopeSystemController::SetReelMeshIndex(int) {}
-bool RopeSystemController::IsMergable() const { return false; }
-bool RopeSystemController::IsReelAddable() const { return false; }
-bool RopeSystemController::IsReelXAddable(int) const { return false; }
-std::vector<const Material*> RopeSystemController::GetCurrentMaterials() const { return {}; }
-std::vector<int> RopeSystemController::GetCurrentRopeLevels() const { return {}; }
-int RopeSystemController::GetCurrentMaxRopeLevel() const { return -1; }
-float RopeSystemController::GetSpeed() const { return 0; }
-float RopeSystemController::GetSpeedRegulated() const { return 0; }
-void RopeSystemController::ActivateBonusMoney(float) {}
-void RopeSystemController::DeactivateBonusMoney() {}
-void RopeSystemController::ActivateBonusSpeed(int) {}
-void RopeSystemController::DeactivateBonusSpeed() {}
-void RopeSystemController::ActivateBonusClick(int) {}
-void RopeSystemController::DeactivateBonusClick() {}
-void RopeSystemController::SellRolls(int) {}
-void RopeSystemController::SellRollsWithMultiplier(int) {}
-void RopeSystemController::SpeedClick() {}
-void RopeSystemController::ReadFromSave() {}
-void RopeSystemController::Refresh() {}
-void RopeSystemController::OnTouchDown(Vec2) {}
+
+void RopeSystemController::StartSystem() {
+  if (MenuGame::Instance) MenuGame::Instance->SetTouchObserver(this);
+  ReadFromSave();
+  Refresh();
+}
+
+void RopeSystemController::ReadFromSave() {
+  const std::optional<DataRopeSystem> record = SaveSystem::ReadRopeSystemInputReels(index_);
+  if (!record || record->InputReelGroups.empty()) return;
+  // The map has one group; a second record in the file would seat every reel twice.
+  if (record->InputReelGroups.size() > 1)
+    Log::Error("RopeSystemController: " + SaveSystem::RopeFileName(index_) + " holds " +
+               std::to_string(record->InputReelGroups.size()) + " groups; only the first is read");
+  const DataInputReelGroup& group = record->InputReelGroups.front();
+  if (MInputReelGroup) MInputReelGroup->FromSave(group);
+  if (MOutputReelController) MOutputReelController->SetReelMeshIndex(group.ReelMeshIndex);
+}
+
+void RopeSystemController::Refresh() {
+  if (!MInputReelGroup) return;
+  MInputReelGroup->RefreshResultRope();
+  if (MOutputReelController) MOutputReelController->RefreshResultRope();
+  if (MInputReelGroup->IsMergable() && MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+
+  DataRopeSystem record = MInputReelGroup->ToSaveRecord();
+  // The special rope is a bonus of this session only: it never survives a restart.
+  if (Config() && !record.InputReelGroups.empty()) {
+    const int special = Config()->SpecialRopeLevel();
+    std::erase_if(record.InputReelGroups.front().InputReels,
+                  [special](const DataInputReel& r) { return r.ReelLevel == special; });
+  }
+  SaveSystem::SaveInputReels(index_, record);
+}
+
+// ---------------------------------------------------------------- turning
+
+float RopeSystemController::GetSpeed() const {
+  const float bonus = IsSpeedUpActive ? static_cast<float>(SpeedUpMultiplier) : 1.0f;
+  return DefaultSpeed() * rotateSpeedMultiplier_ * bonus;
+}
+
+float RopeSystemController::GetSpeedRegulated() const {
+  const float bonus = IsSpeedUpActive ? static_cast<float>(SpeedUpMultiplier) : 1.0f;
+  const float multiplier = rotateSpeedMultiplier_ > 0.75f ? 1.0f : IdleMultiplier();
+  return DefaultSpeed() * multiplier * bonus;
+}
+
+void RopeSystemController::SpeedClick() {
+  rotateSpeedMultiplier_ += RotateSpeedMultiplierIncreaseStep;
+  float cap = 1.0f;
+  if (const BonusManager* bonus = BonusManager::Instance; bonus && bonus->IsAutoClickActive)
+    cap = bonus->AutoClickMultiplier >= 2 ? 2.0f : 1.0f;
+  rotateSpeedMultiplier_ = std::min(rotateSpeedMultiplier_, cap);
+}
+
+void RopeSystemController::FixedUpdate() {
+  if (!isInitialized_ || !IsEnabled || RopesCount() < 1) return;
+  const float dt = Time::fixedDeltaTime();
+  const float amount = dt * GetSpeed();
+  if (MOutputReelController) MOutputReelController->Rotate(amount);
+  if (MInputReelGroup) MInputReelGroup->Rotate(amount);
+  rotateSpeedMultiplier_ = MoveTowards(rotateSpeedMultiplier_, IdleMultiplier(), kMultiplierEaseRate * dt);
+
+  const BonusManager* bonus = BonusManager::Instance;
+  const bool autoClick = bonus && bonus->IsAutoClickActive;
+  const bool held = Config() && Config()->IsHoldEnable && MenuGame::Instance && MenuGame::Instance->IsTouchDown;
+  const float now = static_cast<float>(Time::timeSinceLevelLoad());
+  if ((autoClick || held) && now - LastAutoClickTime > kAutoClickPeriod) {
+    LastAutoClickTime = now;
+    SpeedClick();
+  }
+}
+
+// ---------------------------------------------------------------- reels and slots
+
+void RopeSystemController::AddNewInputReel(int level) {
+  if (MInputReelGroup && MInputReelGroup->AddInputReel(true, level)) Refresh();
+}
+
+void RopeSystemController::RemoveInputReel(int level) {
+  if (MInputReelGroup && MInputReelGroup->RemoveInputReel(level)) Refresh();
+}
+
+void RopeSystemController::AddReelSlot(int multiplier) {
+  if (MInputReelGroup && MInputReelGroup->AddReelSlot(multiplier)) Refresh();
+}
+
+void RopeSystemController::RemoveReelSlot() {
+  if (MInputReelGroup && MInputReelGroup->RemoveReelSlot()) Refresh();
+}
+
+void RopeSystemController::MergeInputReel(std::function<void(int, int)> mergedCb) {
+  if (!MInputReelGroup) return;
+  const int highestBefore = GetCurrentMaxRopeLevel();
+  MInputReelGroup->MergeInputReel([this, highestBefore, cb = std::move(mergedCb)](int newLevel) {
+    IsMergedTutorial = true;
+    Refresh();
+    if (cb) cb(newLevel, highestBefore);
+  });
+}
+
+void RopeSystemController::SetReelMeshIndex(int index) {
+  if (MOutputReelController) MOutputReelController->SetReelMeshIndex(index);
+  if (MInputReelGroup) MInputReelGroup->SetReelMeshIndex(index);
+  Refresh();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool RopeSystemController::IsMergable() const {
+  return MInputReelGroup && MInputReelGroup->IsMergable();
+}
+
+bool RopeSystemController::IsReelAddable() const {
+  return RopesCount() < ReelSlotsActiveCount();
+}
+
+bool RopeSystemController::IsReelXAddable(int multiplier) const {
+  return RopesCount() < ReelSlotsActiveCount() - multiplier - 1;
+}
+
+std::vector<const Material*> RopeSystemController::GetCurrentMaterials() const {
+  return MInputReelGroup ? MInputReelGroup->GetCurrentMaterials() : std::vector<const Material*>{};
+}
+
+std::vector<int> RopeSystemController::GetCurrentRopeLevels() const {
+  return MInputReelGroup ? MInputReelGroup->GetCurrentRopeLevels() : std::vector<int>{};
+}
+
+int RopeSystemController::GetCurrentMaxRopeLevel() const {
+  const std::vector<int> levels = GetCurrentRopeLevels();
+  return levels.empty() ? -1 : *std::max_element(levels.begin(), levels.end());
+}
+
+bool RopeSystemController::IsMerging() const {
+  return MInputReelGroup && MInputReelGroup->IsMerging;
+}
+
+int RopeSystemController::ReelSlotsActiveCount() const {
+  return MInputReelGroup ? MInputReelGroup->ReelSlotsActiveCount() : 0;
+}
+
+int RopeSystemController::RopesCount() const {
+  return MInputReelGroup ? MInputReelGroup->InputReelCount : 0;
+}
+
+int RopeSystemController::RollCount() const {
+  return MOutputReelController ? MOutputReelController->RollCount() : 0;
+}
+
+int RopeSystemController::CurrentRopeType() const {
+  return MInputReelGroup ? static_cast<int>(MInputReelGroup->CurrentRopeType) : -1;
+}
+
+Vec3 RopeSystemController::MoneyPointPosition() const {
+  if (!MInputReelGroup || !MInputReelGroup->MoneyPoint) return Vec3(0.0f);
+  return MInputReelGroup->MoneyPoint->transform().position();
+}
+
+// ---------------------------------------------------------------- bonuses
+
+void RopeSystemController::ActivateBonusMoney(float multiplier) {
+  if (MInputReelGroup && MInputReelGroup->MoneyPoint) MInputReelGroup->MoneyPoint->ActivateBonusMoneyPoint(multiplier);
+}
+
+void RopeSystemController::DeactivateBonusMoney() {
+  if (MInputReelGroup && MInputReelGroup->MoneyPoint) MInputReelGroup->MoneyPoint->Deactivate2XMoneyPoint();
+}
+
+void RopeSystemController::ActivateBonusSpeed(int multiplier) {
+  IsSpeedUpActive = true;
+  SpeedUpMultiplier = multiplier;
+  if (MInputReelGroup) MInputReelGroup->SetStretchingScaleForSpeedMultiplier(multiplier);
+}
+
+void RopeSystemController::DeactivateBonusSpeed() {
+  IsSpeedUpActive = false;
+  if (MInputReelGroup) MInputReelGroup->SetStretchingScaleForSpeedMultiplier(1);
+}
+
+void RopeSystemController::ActivateBonusClick(int multiplier) {
+  if (MInputReelGroup) MInputReelGroup->SetStretchingScaleForAutoclickMultiplier(multiplier);
+}
+
+void RopeSystemController::DeactivateBonusClick() {
+  if (MInputReelGroup) MInputReelGroup->SetStretchingScaleForAutoclickMultiplier(1);
+}
+
+// ---------------------------------------------------------------- selling
+
+void RopeSystemController::SellRolls(int multiplier) {
+  if (!MOutputReelController || IsMerging() || MOutputReelController->CalculateMoney() <= 1.0f) return;
+  const Vec3 middle = MOutputReelController->GetRollsMiddleWorldPoint();
+  const int rollCount = MOutputReelController->RollCount();
+  MOutputReelController->SellRolls(static_cast<float>(multiplier));
+  if (MenuGame* menu = MenuGame::Instance) {
+    menu->SellBtnFlow(rollCount, ScreenPointOf(middle));
+    menu->RefreshUpgrades();
+  }
+  if (HapticUtility::Instance) HapticUtility::Instance->Haptic(kSellHapticPulses, false, false);
+}
+
+Vec3 RopeSystemController::ScreenPointOf(const Vec3& world) const {
+  return world;
+}
+
+void RopeSystemController::SellRollsWithMultiplier(int multiplier) {
+  SellRolls(multiplier);
+}
+
+// ---------------------------------------------------------------- observers
+
+void RopeSystemController::OnTouchDown(Vec2) {
+  SpeedClick();
+}
+
 void RopeSystemController::OnTouchUp() {}
-void RopeSystemController::OnSell() {}
+
+void RopeSystemController::OnSell() {
+  SellRolls(1);
+}
+
 void RopeSystemController::OnRollCreated(int) {}
-void RopeSystemController::OnRollPartCreated() {}
-void RopeSystemController::OnRollSell() {}
-void RopeSystemController::OnMoneyAdd() {}
-bool RopeSystemController::IsMerging() const { return false; }
-int RopeSystemController::ReelSlotsActiveCount() const { return 0; }
-int RopeSystemController::RopesCount() const { return 0; }
-int RopeSystemController::RollCount() const { return 0; }
-int RopeSystemController::CurrentRopeType() const { return -1; }
-Vec3 RopeSystemController::MoneyPointPosition() const { return Vec3(0.0f); }
+
+void RopeSystemController::OnRollPartCreated() {
+  if (MenuGame::Instance) MenuGame::Instance->SetBtnFlowState(true);
+}
+
+void RopeSystemController::OnRollSell() {
+  if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlaySell();
+  if (MenuGame::Instance) MenuGame::Instance->SetBtnFlowState(false);
+}
+
+void RopeSystemController::OnMoneyAdd() {
+  if (MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+}
 
 }  // namespace lumora

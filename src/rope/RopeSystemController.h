@@ -113,6 +113,9 @@ class RopeSystemController final : public Component,
   bool IsMergedTutorial = false;
 
  private:
+  // Where a world point shows on the screen, for the flying icons of a sale.
+  Vec3 ScreenPointOf(const Vec3& world) const;
+
   int index_ = 0;
   bool isInitialized_ = false;
   float rotateSpeedMultiplier_ = 0.0f;

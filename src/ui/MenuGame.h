@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,6 +18,7 @@ class UIRankings;
 class UIBonusStateItem;
 class UIBonusButtonItem;
 class IMenuGameTouchObserver;
+class GameConfigManager;
 
 // The HUD of the rope map: upgrade buttons, map buttons, selling, bonus buttons, the owned-ropes list,
 // knitting, ranking and settings buttons, the speed-up hint, and the touch area whose presses go to the
@@ -110,6 +112,20 @@ class MenuGame final : public Component {
   double LastTouchTime = 0.0;
   double LastUpTime = 0.0;
   bool IsTouchDown = false;
+
+  // Sold-roll icons start this share of the screen height above (money) and below (rope) the rolls.
+  static constexpr float kFlowShift = 0.04f;
+
+ private:
+  UIUpgradeItem* UpgradeButton(size_t index) const;
+  float NewMapProgress() const;
+  void RefreshMapButtons(const GameConfigManager& config);
+  void RefreshOtherButtons();
+  void RefreshKnitBadge();
+  void ShowSell5xPrice();
+  void PulseSell5xCaption();
+  bool SpeedUpHintDue() const;
+  Sequence ISpeedUpHint();
 };
 
 }  // namespace lumora

@@ -17,9 +17,7 @@ void MenuGlobals::Initialize() {
 }
 
 void MenuGlobals::SetGold(float gold) {
-  if (!txtGold) return;
-  txtGold->text = "$";
-  txtGold->text += TextUtility::MoneyToString(gold, "0");
+  if (txtGold) txtGold->text = "$" + TextUtility::MoneyToString(gold, "0");
 }
 
 void MenuGlobals::SetRope(float rope) {

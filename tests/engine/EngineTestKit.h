@@ -110,7 +110,9 @@ class EngineTest : public ::testing::Test {
   void Frames(int count, double dt = kFrame) {
     for (int i = 0; i < count; ++i) scene.Tick(dt);
   }
-  GameObject& Make(std::string name, GameObject* parent = nullptr) { return scene.CreateObject(std::move(name), parent); }
+  GameObject& Make(std::string name, GameObject* parent = nullptr) {
+    return scene.CreateObject(std::move(name), parent);
+  }
 
   // Declared before the scene: hooks and sequence locals still reach them while the scene tears down.
   Journal journal;

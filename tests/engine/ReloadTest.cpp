@@ -43,7 +43,9 @@ class ReloadTest : public testkit::EngineTest {
     manager.AddComponent<Initialiser>();
     auto& m = manager.AddComponent<Probe>(journal, "m");
     m.onStart = [this, &m] { m.StartSequence(Forever(guards, resumes)); };
-    m.onAwake = [this, &m, generation] { m.ScheduleRepeating("Beat", 0.0, 0.1, [this, generation] { ++beats[generation]; }); };
+    m.onAwake = [this, &m, generation] {
+      m.ScheduleRepeating("Beat", 0.0, 0.1, [this, generation] { ++beats[generation]; });
+    };
     manager.CreateChild("Child").AddComponent<Probe>(journal, "c");
     GameObject& doomed = s.CreateObject("Doomed");
     s.Destroy(doomed, 0.5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/EngineTestKit.h"
@@ -92,8 +93,9 @@ TEST_F(SequenceTest, WaitsCountScaledOrRealSeconds) {
     float scale;
     uint64_t frame;  // 0: not within 200 frames
   };
-  for (const Case& k : {Case{false, 1.0f, 64}, Case{false, 0.5f, 128}, Case{false, 2.0f, 32}, Case{false, 0.0f, 0},
-                        Case{true, 1.0f, 64}, Case{true, 0.0f, 64}, Case{true, 3.0f, 64}}) {
+  for (const Case& k :
+       {Case{false, 1.0f, 64}, Case{false, 0.5f, 128}, Case{false, 2.0f, 32}, Case{false, 0.0f, 0},
+        Case{true, 1.0f, 64}, Case{true, 0.0f, 64}, Case{true, 3.0f, 64}}) {
     SCOPED_TRACE(testing::Message() << "realtime " << k.realtime << " scale " << k.scale);
     Scene s;
     Time::SetTimeScale(k.scale);
@@ -104,12 +106,27 @@ TEST_F(SequenceTest, WaitsCountScaledOrRealSeconds) {
   }
 }
 
-TEST_F(SequenceTest, AZeroWaitStillYieldsAFrame) {
-  uint64_t resumedAt = 0;
-  host.StartSequence(MarkAfterWait(0.0, false, resumedAt));
-  EXPECT_EQ(resumedAt, 0u);
-  Frames(1);
-  EXPECT_EQ(resumedAt, 1u);
+TEST_F(SequenceTest, AZeroOrNegativeWaitStillYieldsAFrame) {
+  for (double seconds : {0.0, -5.0}) {
+    uint64_t resumedAt = 0;
+    const uint64_t start = Time::frameCount();
+    host.StartSequence(MarkAfterWait(seconds, false, resumedAt));
+    EXPECT_EQ(resumedAt, 0u);
+    Frames(1);
+    EXPECT_EQ(resumedAt, start + 1);
+  }
+}
+
+TEST_F(SequenceTest, ANaNWaitGoesOnNextFrameWithAnErrorLine) {
+  for (bool realtime : {false, true}) {
+    testkit::ErrorWatch watch;
+    uint64_t resumedAt = 0;
+    const uint64_t start = Time::frameCount();
+    host.StartSequence(MarkAfterWait(std::nan(""), realtime, resumedAt));
+    Frames(2);
+    EXPECT_EQ(resumedAt, start + 1);
+    EXPECT_EQ(watch.Errors().size(), 1u);
+  }
 }
 
 Sequence UntilThenWhile(const bool& flag, int& stage) {
@@ -254,17 +271,18 @@ TEST_P(SequenceStopTest, StoppingTearsTheSequenceAndItsChildrenDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SequenceStopTest,
-    ::testing::Values(StopCase{"SetActive", [](Scene&, GameObject&, Host& h,
-                                               SequenceId) { h.gameObject().SetActive(false); }},
-                      StopCase{"ParentSetActive", [](Scene&, GameObject& p, Host&, SequenceId) { p.SetActive(false); }},
-                      StopCase{"SetEnabled", [](Scene&, GameObject&, Host& h, SequenceId) { h.SetEnabled(false); }},
-                      StopCase{"Destroy", [](Scene& s, GameObject& p, Host&, SequenceId) { s.Destroy(p); }},
-                      StopCase{"StopAll", [](Scene&, GameObject&, Host& h, SequenceId) { h.StopAllSequences(); }},
-                      StopCase{"StopEach",
-                               [](Scene&, GameObject&, Host& h, SequenceId id) {
-                                 h.StopSequence(id);
-                                 h.StopSequence(id + 1);
-                               }}),
+    ::testing::Values(
+        StopCase{"SetActive",
+                 [](Scene&, GameObject&, Host& h, SequenceId) { h.gameObject().SetActive(false); }},
+        StopCase{"ParentSetActive", [](Scene&, GameObject& p, Host&, SequenceId) { p.SetActive(false); }},
+        StopCase{"SetEnabled", [](Scene&, GameObject&, Host& h, SequenceId) { h.SetEnabled(false); }},
+        StopCase{"Destroy", [](Scene& s, GameObject& p, Host&, SequenceId) { s.Destroy(p); }},
+        StopCase{"StopAll", [](Scene&, GameObject&, Host& h, SequenceId) { h.StopAllSequences(); }},
+        StopCase{"StopEach",
+                 [](Scene&, GameObject&, Host& h, SequenceId id) {
+                   h.StopSequence(id);
+                   h.StopSequence(id + 1);
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SequenceTest, StoppingAnEndedOrForeignSequenceIsANoOp) {
@@ -353,6 +371,27 @@ TEST_F(SequenceTest, ASequenceThatSwitchesItsOwnerOffIsTornDownAfterItYields) {
     EXPECT_FALSE(owner.HasRunningSequences());
     EXPECT_LE(bystander, 2);
   }
+}
+
+// Sequences started before their component went live stop with it like any other.
+TEST_F(SequenceTest, ASequenceStartedBeforeGoingLiveStopsWithItsObject) {
+  int resumes = 0;
+  Prefab switchesOffInAwake{"A", [&](GameObject& root) {
+                              auto& p = root.AddComponent<Probe>(journal, "a");
+                              p.onAwake = [this, &p, &resumes] {
+                                p.StartSequence(Guarded(guards, resumes));
+                                p.gameObject().SetActive(false);
+                              };
+                            }};
+  Prefab startsWhileBuilt{"B", [&](GameObject& root) {
+                            root.AddComponent<Host>().StartSequence(Guarded(guards, resumes));
+                            root.SetActive(false);
+                          }};
+  scene.Instantiate(switchesOffInAwake);
+  scene.Instantiate(startsWhileBuilt);
+  Frames(2);
+  EXPECT_EQ(guards, 2);
+  EXPECT_EQ(resumes, 2);  // each ran to its first wait, no further
 }
 
 Sequence StopsItself(Component& owner, const SequenceId& self, int& guards, int& steps) {

@@ -57,10 +57,12 @@ TEST_P(FixedStepRateTest, FiftyStepsEverySecondAtAnyFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FixedStepRateTest,
-                         ::testing::Values(RateCase{60, 1}, RateCase{60, 60}, RateCase{60, 600}, RateCase{30, 60},
-                                           RateCase{50, 60}, RateCase{120, 60}, RateCase{144, 10}),
+                         ::testing::Values(RateCase{60, 1}, RateCase{60, 60}, RateCase{60, 600},
+                                           RateCase{30, 60}, RateCase{50, 60}, RateCase{120, 60},
+                                           RateCase{144, 10}),
                          [](const auto& info) {
-                           return std::to_string(info.param.fps) + "fps" + std::to_string(info.param.seconds) + "s";
+                           return std::to_string(info.param.fps) + "fps" +
+                                  std::to_string(info.param.seconds) + "s";
                          });
 
 TEST_F(TimeTest, DeltaTimeIsTheFixedStepInsideFixedUpdate) {

@@ -26,7 +26,8 @@ class UITest : public EngineTest {
     return c;
   }
   // A placed element: anchor and pivot at `anchor`, an Image that takes the finger unless told otherwise.
-  GameObject& Element(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, bool image = true) {
+  GameObject& Element(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                      bool image = true) {
     GameObject& o = parent.CreateChild(name);
     auto& rt = o.AddComponent<RectTransform>();
     rt.Place(anchor, pos, size);
@@ -78,12 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RectCase{"Default", kMid, kMid, kMid, {0, 0}, {100, 100}, kOne, kZero, {490, 910, 100, 100}},
         RectCase{"Stretch", {0, 0}, {1, 1}, kMid, {0, 0}, {0, 0}, kOne, kZero, {0, 0, 1080, 1920}},
-        RectCase{"StretchInset", {0, 0}, {1, 1}, kMid, {0, 0}, {-100, -200}, kOne, kZero, {50, 100, 980, 1720}},
-        RectCase{"TopRight", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100}, kOne, kZero, {860, 1800, 200, 100}},
+        RectCase{
+            "StretchInset", {0, 0}, {1, 1}, kMid, {0, 0}, {-100, -200}, kOne, kZero, {50, 100, 980, 1720}},
+        RectCase{
+            "TopRight", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100}, kOne, kZero, {860, 1800, 200, 100}},
         RectCase{"BottomLeft", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, kOne, kZero, {10, 20, 30, 40}},
         RectCase{"BottomBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}, kOne, kZero, {0, 0, 1080, 150}},
-        RectCase{"ScaledAboutPivot", kMid, kMid, kMid, {0, 0}, {100, 100}, {2, 2, 1}, kZero, {440, 860, 200, 200}},
-        RectCase{"ScaledAboutCorner", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {2, 2, 1}, kZero, {0, 0, 200, 200}},
+        RectCase{
+            "ScaledAboutPivot", kMid, kMid, kMid, {0, 0}, {100, 100}, {2, 2, 1}, kZero, {440, 860, 200, 200}},
+        RectCase{"ScaledAboutCorner",
+                 {0, 0},
+                 {0, 0},
+                 {0, 0},
+                 {0, 0},
+                 {100, 100},
+                 {2, 2, 1},
+                 kZero,
+                 {0, 0, 200, 200}},
         RectCase{"Mirrored", kMid, kMid, kMid, {0, 0}, {100, 100}, {-1, 1, 1}, kZero, {490, 910, 100, 100}},
         RectCase{"TweenOffset", kMid, kMid, kMid, {0, 0}, {100, 100}, kOne, {5, 7, 0}, {495, 917, 100, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -241,7 +253,7 @@ TEST_F(DragTest, AHandlerGetsDownDragAndUp) {
   input.PointerUp({515, 920});
   input.PointerMove({600, 920});  // no finger down: nothing
   EXPECT_EQ(events, (std::vector<std::string>{"reel down 500,900", "reel drag 510,920 by 10,20",
-                                               "reel drag 515,920 by 5,0", "reel up 515,920"}));
+                                              "reel drag 515,920 by 5,0", "reel up 515,920"}));
 }
 
 TEST_F(DragTest, AHiddenHandlerStopsDraggingButHearsTheUp) {

@@ -12,6 +12,7 @@ class AdvertisingWrapper;
 class HapticsService;
 class AudioDevice;
 class ShareSheet;
+class Renderer;
 class SocialSdk;
 struct DeploymentSettings;
 
@@ -26,6 +27,7 @@ struct Services {
   HapticsService* haptics = nullptr;
   AudioDevice* audio = nullptr;
   ShareSheet* share = nullptr;
+  Renderer* renderer = nullptr;
   SocialSdk* social = nullptr;
   const DeploymentSettings* settings = nullptr;
   std::filesystem::path dataFolder;

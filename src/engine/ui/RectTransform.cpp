@@ -64,8 +64,12 @@ Rect ToCanvas(const LayoutFrame& f) {
 
 }  // namespace
 
-Rect RectTransform::WorldRect() const { return ToCanvas(Layout(*this, ParentFrame(gameObject()))); }
+Rect RectTransform::WorldRect() const {
+  return ToCanvas(Layout(*this, ParentFrame(gameObject())));
+}
 
-Rect UIRectOf(const GameObject& object) { return ToCanvas(FrameOf(object)); }
+Rect UIRectOf(const GameObject& object) {
+  return ToCanvas(FrameOf(object));
+}
 
 }  // namespace lumora

@@ -140,8 +140,8 @@ Button* UIInput::FindButton(Scene& scene, std::string_view name) {
   for (const auto& root : scene.roots())
     ForEachAnywhere<Button>(*root, [&](Button* b) {
       // A shown button wins over a hidden one of the same name.
-      if (b->driverName == name && (!found || (!found->gameObject().activeInHierarchy() &&
-                                               b->gameObject().activeInHierarchy())))
+      if (b->driverName == name &&
+          (!found || (!found->gameObject().activeInHierarchy() && b->gameObject().activeInHierarchy())))
         found = b;
     });
   return found;
@@ -151,8 +151,8 @@ PointerHandler* UIInput::FindHandler(Scene& scene, std::string_view name) {
   PointerHandler* found = nullptr;
   for (const auto& root : scene.roots())
     ForEachAnywhere<PointerHandler>(*root, [&](PointerHandler* h) {
-      if (h->driverName == name && (!found || (!found->gameObject().activeInHierarchy() &&
-                                               h->gameObject().activeInHierarchy())))
+      if (h->driverName == name &&
+          (!found || (!found->gameObject().activeInHierarchy() && h->gameObject().activeInHierarchy())))
         found = h;
     });
   return found;

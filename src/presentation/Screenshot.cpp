@@ -1,0 +1,85 @@
+#include "presentation/Screenshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/Log.h"
+#include "engine/persistence/AtomicFile.h"
+
+namespace lumora {
+namespace {
+
+constexpr int kChannels = 4;
+
+uint8_t ToByte(float channel) {
+  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+bool Valid(const Screenshot::Image& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * kChannels;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+}  // namespace
+
+Screenshot::Image Screenshot::Solid(int width, int height, const Color& color) {
+  Image image;
+  if (width <= 0 || height <= 0) return image;
+  image.width = width;
+  image.height = height;
+  const uint8_t pixel[kChannels] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * kChannels);
+  for (size_t i = 0; i < image.rgba.size(); i += kChannels) std::memcpy(&image.rgba[i], pixel, kChannels);
+  return image;
+}
+
+Screenshot::Image Screenshot::CopyFromBottomLeft(const Image& source, int x, int y, int width, int height) {
+  Image out = Solid(width, height, Color{0, 0, 0, 0});
+  if (!Valid(source) || out.rgba.empty()) return out;
+  for (int row = 0; row < height; ++row) {
+    // Row `row` from the top of the copy lies this far up from the source's bottom edge.
+    const int fromBottom = y + height - 1 - row;
+    const int sourceRow = source.height - 1 - fromBottom;
+    if (sourceRow < 0 || sourceRow >= source.height) continue;
+    const int first = std::max(x, 0);
+    const int last = std::min(x + width, source.width);
+    if (first >= last) continue;
+    const size_t from = (static_cast<size_t>(sourceRow) * source.width + first) * kChannels;
+    const size_t to = (static_cast<size_t>(row) * width + (first - x)) * kChannels;
+    std::memcpy(&out.rgba[to], &source.rgba[from], static_cast<size_t>(last - first) * kChannels);
+  }
+  return out;
+}
+
+std::string Screenshot::EncodePng(const Image& image) {
+  std::string png;
+  if (!Valid(image)) return png;
+  const int ok = stbi_write_png_to_func(&AppendBytes, &png, image.width, image.height, kChannels, image.rgba.data(),
+                                        image.width * kChannels);
+  if (!ok) png.clear();
+  return png;
+}
+
+bool Screenshot::WritePng(const std::filesystem::path& path, const Image& image) {
+  const std::string png = EncodePng(image);
+  if (png.empty()) {
+    Log::Error("Screenshot: cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " picture");
+    return false;
+  }
+  std::string error;
+  if (!WriteFileAtomically(path, png, &error)) {
+    Log::Error("Screenshot: cannot write " + path.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lumora

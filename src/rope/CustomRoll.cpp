@@ -1,0 +1,86 @@
+#include "rope/CustomRoll.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "persistence/PrefUtility.h"
+#include "rope/CustomRollPart.h"
+#include "rope/RopeSystemController.h"
+
+namespace lumora {
+namespace {
+
+const std::vector<const Material*>& NoMaterials() {
+  static const std::vector<const Material*> none;
+  return none;
+}
+
+}  // namespace
+
+void CustomRoll::Initialize(RopeSystemController* system, CustomRoll* previousRoll) {
+  MSystem = system;
+  PreviousRoll = previousRoll;
+  AddFill();
+}
+
+void CustomRoll::AddFill() {
+  FactoryRope* factory = FactoryRope::Instance;
+  if (!factory) return;
+  const float angle = kPartAngle * static_cast<float>(ActiveIndex) + kFirstPartAngle;
+  const Quat rotation = AngleAxis(angle, Vec3(1.0f, 0.0f, 0.0f));
+  Transform* parent = RollPartsParent ? RollPartsParent : &transform();
+  CustomRollPart* part = nullptr;
+  if (PreviousRoll) {
+    part = factory->RollPart(PreviousRoll->GetLastRollMaterials(), PreviousRoll->GetLastRollType(), parent,
+                             rotation);
+  } else if (MSystem) {
+    part = factory->RollPart(MSystem->GetCurrentMaterials(),
+                             static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType()), parent, rotation);
+  }
+  if (!part) return;
+  if (static_cast<int>(Parts.size()) < kPartCount) {
+    Parts.push_back(part);
+  } else {
+    CustomRollPart*& slot = Parts[ActiveIndex % kPartCount];
+    GameObject& old = slot->gameObject();
+    old.SetActive(false);
+    scene().Destroy(old);
+    slot = part;
+  }
+  ++ActiveIndex;
+  if (static_cast<int>(Parts.size()) == kPartCount) isFilled_ = true;
+}
+
+float CustomRoll::GetPriceValue() const {
+  return GetPriceValue(PrefUtility::GetIncomeLevel());
+}
+
+float CustomRoll::GetPriceValue(int incomeLevel) const {
+  float value = 0.0f;
+  for (const CustomRollPart* p : Parts) value += p->GetMoneyValue(incomeLevel);
+  return value;
+}
+
+const CustomRollPart* CustomRoll::LastPart() const {
+  if (Parts.empty()) return nullptr;
+  return Parts[ActiveIndex % Parts.size()];
+}
+
+FactoryRope::eRope CustomRoll::GetLastRollType() const {
+  const CustomRollPart* p = LastPart();
+  return p ? p->RopeType : FactoryRope::eRope::SINGLE;
+}
+
+const std::vector<const Material*>& CustomRoll::GetLastRollMaterials() const {
+  const CustomRollPart* p = LastPart();
+  return p ? p->GetMaterials() : NoMaterials();
+}
+
+std::vector<FactoryRope::eRope> CustomRoll::GetRollTypes() const {
+  std::vector<FactoryRope::eRope> types;
+  types.reserve(Parts.size());
+  for (const CustomRollPart* p : Parts) types.push_back(p->RopeType);
+  return types;
+}
+
+}  // namespace lumora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "rope/FactoryRope.h"
+
+namespace lumora {
+
+class CustomRollPart;
+class RopeSystemController;
+class Transform;
+
+// A ring of six parts on the output reel. The first roll of a line winds the current rope; each later
+// roll copies, one part per fill step, the oldest part of the roll before it.
+class CustomRoll final : public Component {
+ public:
+  static constexpr int kPartCount = 6;
+  static constexpr float kPartAngle = -60.0f;
+  static constexpr float kFirstPartAngle = -230.0f;
+
+  RopeSystemController* MSystem = nullptr;
+  std::vector<CustomRollPart*> Parts;
+  CustomRoll* PreviousRoll = nullptr;
+  Transform* RollPartsParent = nullptr;
+  int ActiveIndex = 0;
+
+  bool IsFilled() const { return isFilled_; }
+  float FillPropotion() const { return static_cast<float>(Parts.size()) / kPartCount; }
+
+  void Initialize(RopeSystemController* system, CustomRoll* previousRoll);
+  void AddFill();
+  float GetPriceValue() const;
+  float GetPriceValue(int incomeLevel) const;
+  float GetLength() const { return FillPropotion(); }
+  FactoryRope::eRope GetLastRollType() const;
+  const std::vector<const Material*>& GetLastRollMaterials() const;
+  std::vector<FactoryRope::eRope> GetRollTypes() const;
+
+ private:
+  const CustomRollPart* LastPart() const;
+
+  bool isFilled_ = false;
+};
+
+}  // namespace lumora

@@ -1,0 +1,43 @@
+#include "rope/CustomRollPart.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "frame/GameConfigManager.h"
+#include "persistence/PrefUtility.h"
+
+namespace lumora {
+namespace {
+
+const std::vector<const Material*>& NoMaterials() {
+  static const std::vector<const Material*> none;
+  return none;
+}
+
+}  // namespace
+
+void CustomRollPart::Initialize(const std::vector<const Material*>& materials, FactoryRope::eRope ropeType) {
+  if (MRenderer) MRenderer->setMaterials(FactoryRope::MapMaterials(MaterialMap, materials));
+  RopeType = ropeType;
+}
+
+const std::vector<const Material*>& CustomRollPart::GetMaterials() const {
+  return MRenderer ? MRenderer->materials() : NoMaterials();
+}
+
+float CustomRollPart::GetMoneyValue() const {
+  return GetMoneyValue(PrefUtility::GetIncomeLevel());
+}
+
+float CustomRollPart::GetMoneyValue(int incomeLevel) const {
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (!config) return 0.0f;
+  float value = 0.0f;
+  for (const Material* m : GetMaterials()) {
+    const int level = config->MaterialToRopeLevel(m);
+    // A material in no rope record (a template fault) is worth nothing rather than a negative gain.
+    if (level < 0) continue;
+    value += config->GetRollSingleRopeGain(level, incomeLevel);
+  }
+  return value;
+}
+
+}  // namespace lumora

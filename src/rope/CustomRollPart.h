@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "rope/FactoryRope.h"
+
+namespace lumora {
+
+class MeshRenderer;
+
+// One sixth of a roll: a piece of rope whose strands carry the materials wound with it.
+class CustomRollPart final : public Component {
+ public:
+  MeshRenderer* MRenderer = nullptr;
+  std::vector<MaterialMapElement> MaterialMap;
+  FactoryRope::eRope RopeType = FactoryRope::eRope::SINGLE;
+
+  void Initialize(const std::vector<const Material*>& materials, FactoryRope::eRope ropeType);
+  const std::vector<const Material*>& GetMaterials() const;
+  // Worth at the map's current income level, computed when asked so upgrades raise wound rolls too.
+  float GetMoneyValue() const;
+  float GetMoneyValue(int incomeLevel) const;
+};
+
+}  // namespace lumora

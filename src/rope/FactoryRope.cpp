@@ -1,0 +1,126 @@
+#include "rope/FactoryRope.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "rope/CustomResultRope.h"
+#include "rope/CustomResultRopePart.h"
+#include "rope/CustomRoll.h"
+#include "rope/CustomRollPart.h"
+#include "rope/InputReelController.h"
+#include "rope/InputReelGroup.h"
+#include "rope/ReelSlot.h"
+
+namespace lumora {
+
+void FactoryRope::OnCreate() {
+  Instance = this;
+}
+
+void FactoryRope::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+template <class T>
+T* FactoryRope::Spawn(const Prefab* prefab, const char* field, const Vec3& position, const Quat& rotation,
+                      Transform* parent) {
+  if (!prefab) {
+    Log::Error(std::string("FactoryRope: ") + field + " missing");
+    return nullptr;
+  }
+  GameObject& root =
+      scene().Instantiate(*prefab, position, rotation, parent ? &parent->gameObject() : nullptr);
+  T* component = root.GetComponent<T>();
+  if (!component) {
+    Log::Error(std::string("FactoryRope: template ") + prefab->name + " of " + field +
+               " has no component of the expected kind");
+    root.SetActive(false);
+    scene().Destroy(root);
+  }
+  return component;
+}
+
+const RopeTemplateSet* FactoryRope::TemplateSetFor(eRope ropeType) const {
+  if (RopeTemplates.empty()) return nullptr;
+  const int last = static_cast<int>(RopeTemplates.size()) - 1;
+  const int index = std::clamp(static_cast<int>(ropeType), 0, last);
+  return &RopeTemplates[index];
+}
+
+std::vector<const Material*> FactoryRope::MapMaterials(const std::vector<MaterialMapElement>& map,
+                                                       const std::vector<const Material*>& materials) {
+  std::vector<const Material*> slots(materials);
+  const size_t n = std::min(map.size(), materials.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int source = map[i].MapIndex;
+    if (source < 0 || source >= static_cast<int>(materials.size())) {
+      Log::Error("FactoryRope: material map entry " + std::to_string(i) + " points at material " +
+                 std::to_string(source) + " of " + std::to_string(materials.size()));
+      continue;
+    }
+    slots[i] = materials[source];
+  }
+  return slots;
+}
+
+InputReelController* FactoryRope::InputReel(InputReelGroup* mGroup, ReelSlot* sitPoint, int level,
+                                            bool withFx) {
+  if (!mGroup || !sitPoint || !sitPoint->SitPoint) {
+    Log::Error("FactoryRope: an input reel needs a group and a slot with a sit point");
+    return nullptr;
+  }
+  const float yaw = sitPoint->transform().localEulerAngles().y;
+  auto* reel = Spawn<InputReelController>(PrfInputReelController, "PrfInputReelController",
+                                          mGroup->transform().position(), AngleAxis(yaw, Vec3(0, 1, 0)),
+                                          sitPoint->SitPoint);
+  if (reel) reel->Initialize(mGroup, sitPoint, level, withFx);
+  return reel;
+}
+
+CustomRoll* FactoryRope::CustomRoll(RopeSystemController* system, Transform* parent, const Vec3& localPosition,
+                                    lumora::CustomRoll* previousRoll, float scale) {
+  const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
+  auto* roll = Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", origin + localPosition, QuatIdentity(),
+                                         parent);
+  if (!roll) return nullptr;
+  roll->transform().setLocalScale(Vec3(scale));
+  roll->Initialize(system, previousRoll);
+  return roll;
+}
+
+CustomRollPart* FactoryRope::RollPart(const std::vector<const Material*>& materials, eRope ropeType,
+                                      Transform* parent, const Quat& localRotation) {
+  const RopeTemplateSet* set = TemplateSetFor(ropeType);
+  const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
+  auto* part = Spawn<CustomRollPart>(set ? set->PrfRollPart : nullptr, "PrfRollPart", origin, QuatIdentity(),
+                                     parent);
+  if (!part) return nullptr;
+  part->transform().setLocalRotation(localRotation);
+  part->Initialize(materials, ropeType);
+  return part;
+}
+
+CustomResultRope* FactoryRope::CustomResultRope(eRope ropeType, const std::vector<const Material*>& materials,
+                                                Transform* parent, const Vec3& localPosition, int length) {
+  const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
+  auto* rope = Spawn<lumora::CustomResultRope>(PrfCustomRope, "PrfCustomRope", origin + localPosition,
+                                               QuatIdentity(), parent);
+  if (rope) rope->Initialize(ropeType, materials, length);
+  return rope;
+}
+
+CustomResultRopePart* FactoryRope::ResultRopePart(eRope ropeType, const std::vector<const Material*>& materials,
+                                                  Transform* parent, const Vec3& localPosition) {
+  const RopeTemplateSet* set = TemplateSetFor(ropeType);
+  const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
+  auto* piece = Spawn<CustomResultRopePart>(set ? set->PrfRopePart : nullptr, "PrfRopePart",
+                                            origin + localPosition, QuatIdentity(), parent);
+  if (piece) piece->Initialize(materials);
+  return piece;
+}
+
+}  // namespace lumora

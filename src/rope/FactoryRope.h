@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "presentation/BaseFactory.h"
+
+namespace lumora {
+
+class CustomResultRope;
+class CustomResultRopePart;
+class CustomRoll;
+class CustomRollPart;
+class GameObject;
+class InputReelController;
+class InputReelGroup;
+class ReelSlot;
+class RopeSystemController;
+class Transform;
+
+// Maps a piece's material slot i to the input material MapIndex.
+struct MaterialMapElement {
+  int MapIndex = 0;
+};
+
+// The templates of one rope type: a result-rope piece and a roll part with that many strands.
+struct RopeTemplateSet {
+  const Prefab* PrfRopePart = nullptr;
+  const Prefab* PrfRollPart = nullptr;
+};
+
+// Creates every object of the rope production from templates chosen by rope type. Each operation
+// returns the new component, or nullptr (with a log line) when its template is missing or broken.
+class FactoryRope final : public BaseFactory {
+ public:
+  // Strand count of a rope minus one: one strand per input reel.
+  enum class eRope : int {
+    SINGLE = 0,
+    DOUBLE,
+    TRIPLE,
+    QUADRUPLE,
+    FIFTH,
+    SIXTH,
+    SEVENTH,
+    EIGTH,
+    NINETH,
+    TENTH,
+    ELEVENTH,
+    TWELWETH
+  };
+
+  static inline FactoryRope* Instance = nullptr;
+
+  const Prefab* PrfInputReelController = nullptr;
+  const Prefab* PrfCustomRoll = nullptr;
+  const Prefab* PrfCustomRope = nullptr;
+  std::vector<RopeTemplateSet> RopeTemplates;
+
+  void OnDestroy() override;
+
+  InputReelController* InputReel(InputReelGroup* mGroup, ReelSlot* sitPoint, int level, bool withFx);
+  lumora::CustomRoll* CustomRoll(RopeSystemController* system, Transform* parent, const Vec3& localPosition,
+                                 lumora::CustomRoll* previousRoll, float scale);
+  CustomRollPart* RollPart(const std::vector<const Material*>& materials, eRope ropeType, Transform* parent,
+                           const Quat& localRotation);
+  lumora::CustomResultRope* CustomResultRope(eRope ropeType, const std::vector<const Material*>& materials,
+                                             Transform* parent, const Vec3& localPosition, int length);
+  CustomResultRopePart* ResultRopePart(eRope ropeType, const std::vector<const Material*>& materials,
+                                       Transform* parent, const Vec3& localPosition);
+
+  // Entry ropeType of RopeTemplates; the last entry past the list, the first below it.
+  const RopeTemplateSet* TemplateSetFor(eRope ropeType) const;
+
+  // Slot i takes materials[map[i].MapIndex]; slots the map does not cover take materials[i]. A map index
+  // outside the materials is a template fault: logged, and the slot falls back to materials[i].
+  static std::vector<const Material*> MapMaterials(const std::vector<MaterialMapElement>& map,
+                                                   const std::vector<const Material*>& materials);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  template <class T>
+  T* Spawn(const Prefab* prefab, const char* field, const Vec3& position, const Quat& rotation,
+           Transform* parent);
+};
+
+}  // namespace lumora

@@ -1,0 +1,473 @@
+#include "rope/InputReelGroup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphics.h"
+#include "frame/CoinManager.h"
+#include "frame/GameConfigManager.h"
+#include "frame/GameManager.h"
+#include "frame/TextUtility.h"
+#include "monetisation/EventManager.h"
+#include "presentation/FactoryEffect.h"
+#include "presentation/HapticUtility.h"
+#include "presentation/InGameAudioManager.h"
+#include "rope/BaseMoveStrategy.h"
+#include "rope/CustomResultRope.h"
+#include "rope/InputReelController.h"
+#include "rope/MoneyPoint.h"
+#include "rope/ReelSlot.h"
+#include "rope/RopeSystemController.h"
+
+namespace lumora {
+namespace {
+
+const Vec3 kUp(0.0f, 1.0f, 0.0f);
+const Vec3 kMeetingPoint(0.0f);
+
+float RingAngle(int i, int n) {
+  return 360.0f / static_cast<float>(n) * static_cast<float>(i);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+void InputReelGroup::OnEnable() {
+  StopAllSequences();
+  StartSequence(IPerSec());
+  // A disable cut the merge sequence short: its reels carry on from where they stopped.
+  if (mergeInterrupted_) {
+    mergeInterrupted_ = false;
+    mergeSequence_ = StartSequence(IMerge(true));
+  }
+}
+
+void InputReelGroup::OnDisable() {
+  if (IsMerging) mergeInterrupted_ = true;
+}
+
+void InputReelGroup::Initialize(RopeSystemController* system, int index) {
+  MSystem = system;
+  MObserver = system;
+  Index = index;
+  const GameConfigManager* config = GameConfigManager::Instance;
+  CountToMerge = config ? config->CountToMerge : 2;
+  if (CountToMerge < 1) {
+    Log::Error("InputReelGroup: CountToMerge " + std::to_string(CountToMerge) + " is below 1; using 1");
+    CountToMerge = 1;
+  }
+  SpeedMultiplier = 1;
+  AutoClickMultiplier = 0;
+  if (MoneyPoint) MoneyPoint->Initialize();
+  MoveStrategy = gameObject().GetComponentInChildren<BaseMoveStrategy>(true);
+  ReelSlots.clear();
+  gameObject().GetComponentsInChildren<ReelSlot>(ReelSlots, true);
+  if (ReelSlots.empty()) Log::Error("InputReelGroup: " + gameObject().name() + " has no reel slot");
+  SetSlotCount(config && config->IsSlotAddEnabled ? config->MinSlotCount : ReelSlotsTotalCount());
+  SetReelMeshIndex(0);
+}
+
+void InputReelGroup::FromSave(const DataInputReelGroup& record) {
+  CompleteMerge();
+  SetReelMeshIndex(record.ReelMeshIndex);
+
+  std::vector<int> levels;
+  levels.reserve(record.InputReels.size());
+  for (const DataInputReel& r : record.InputReels) {
+    if (r.ReelLevel < 0) {
+      Log::Error("InputReelGroup: saved reel level " + std::to_string(r.ReelLevel) + " is not a level; skipped");
+      continue;
+    }
+    levels.push_back(r.ReelLevel);
+  }
+
+  const GameConfigManager* config = GameConfigManager::Instance;
+  const bool variable = config && config->IsSlotAddEnabled;
+  int slots = ReelSlotsTotalCount();
+  if (variable) slots = levels.empty() ? config->MinSlotCount : (record.SlotCount > 0 ? record.SlotCount : slots);
+  if (slots < static_cast<int>(levels.size())) {
+    // A file whose slot count cannot seat its own reels: keep the reels.
+    Log::Error("InputReelGroup: saved slot count " + std::to_string(slots) + " is below its " +
+               std::to_string(levels.size()) + " reels; opening more slots");
+    slots = static_cast<int>(levels.size());
+  }
+  InputReelCount = 0;
+  DestroyAllReels();
+  SetSlotCount(slots);
+
+  const int seats = ReelSlotsActiveCount();
+  if (static_cast<int>(levels.size()) > seats) {
+    Log::Error("InputReelGroup: the save holds " + std::to_string(levels.size()) + " reels for " +
+               std::to_string(seats) + " slots; the rest are left out");
+    levels.resize(seats);
+  }
+  LayOut(levels, -1);
+  CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
+  RefreshResultRope();
+}
+
+DataRopeSystem InputReelGroup::ToSaveRecord() const {
+  std::vector<DataInputReel> reels;
+  reels.reserve(Ropes.size());
+  for (const InputReelController* reel : Ropes) reels.emplace_back(reel->RopeLevel);
+  DataRopeSystem data;
+  data.InputReelGroups.emplace_back(Index, ActiveReelMeshIndex(), std::move(reels), ReelSlotsActiveCount());
+  return data;
+}
+
+// ---------------------------------------------------------------- reels and slots
+
+bool InputReelGroup::IsOrdinary(int level) const {
+  const GameConfigManager* config = GameConfigManager::Instance;
+  return config && level >= 0 && level < config->RopeReelMaterialsCount();
+}
+
+bool InputReelGroup::IsMergeableLevel(int level) const {
+  // The top ordinary level has no next level: merging it would make a reel that pays nothing.
+  const GameConfigManager* config = GameConfigManager::Instance;
+  return config && level >= 0 && level < config->RopeReelMaterialsCount() - 1;
+}
+
+std::vector<int> InputReelGroup::NotedLevels() const {
+  std::vector<int> levels;
+  levels.reserve(Ropes.size() + 1);
+  for (const InputReelController* reel : Ropes) levels.push_back(reel->RopeLevel);
+  return levels;
+}
+
+void InputReelGroup::DestroyAllReels() {
+  for (InputReelController* reel : Ropes) reel->Destroy();
+  Ropes.clear();
+}
+
+void InputReelGroup::ClearFill() {
+  for (ReelSlot* slot : ReelSlots) slot->SetFree();
+}
+
+void InputReelGroup::LayOut(const std::vector<int>& levels, int fxIndex) {
+  ClearFill();
+  DestroyAllReels();
+  FactoryRope* factory = FactoryRope::Instance;
+  if (!factory && !levels.empty()) Log::Error("InputReelGroup: no rope factory; the ring stays empty");
+  const int n = static_cast<int>(levels.size());
+  for (int i = 0; factory && i < n; ++i) {
+    ReelSlot* slot = GetClosestLocalAngle(RingAngle(i, n), false);
+    if (!slot) continue;
+    if (InputReelController* reel = factory->InputReel(this, slot, levels[i], i == fxIndex)) Ropes.push_back(reel);
+  }
+  InputReelCount = static_cast<int>(Ropes.size());
+}
+
+ReelSlot* InputReelGroup::GetClosestLocalAngle(float targetAngle, bool includeInactive) {
+  const float r = glm::radians(targetAngle);
+  const Vec3 d(std::sin(r), 0.0f, std::cos(r));
+  ReelSlot* best = nullptr;
+  float bestDistance = 10000.0f;
+  for (ReelSlot* slot : ReelSlots) {
+    if (slot->IsFilled) continue;
+    if (!includeInactive && !slot->gameObject().activeSelf()) continue;
+    const float distance = glm::length(slot->transform().localPosition() - d);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = slot;
+    }
+  }
+  if (!best) {
+    Log::Error("InputReelGroup: no free slot for angle " + std::to_string(targetAngle));
+    return nullptr;
+  }
+  best->SetFilled();
+  return best;
+}
+
+int InputReelGroup::ReelSlotsActiveCount() const {
+  int active = 0;
+  for (const ReelSlot* slot : ReelSlots)
+    if (slot->gameObject().activeSelf()) ++active;
+  return active;
+}
+
+void InputReelGroup::SetSlotCount(int count) {
+  CompleteMerge();
+  count = std::clamp(count, 0, ReelSlotsTotalCount());
+  if (count < InputReelCount) {
+    Log::Error("InputReelGroup: " + std::to_string(count) + " slots cannot seat " +
+               std::to_string(InputReelCount) + " reels; keeping " + std::to_string(InputReelCount));
+    count = InputReelCount;
+  }
+  for (ReelSlot* slot : ReelSlots) {
+    slot->SetFree();
+    slot->gameObject().SetActive(false);
+  }
+  for (int i = 0; i < count; ++i)
+    if (ReelSlot* slot = GetClosestLocalAngle(RingAngle(i, count), true)) slot->gameObject().SetActive(true);
+  if (InputReelCount > 0) RegenarateAll();
+}
+
+void InputReelGroup::RegenarateAll() {
+  CompleteMerge();
+  LayOut(NotedLevels(), -1);
+  CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
+  RefreshResultRope();
+}
+
+bool InputReelGroup::AddInputReel(bool withFx, int level) {
+  if (level < 0) {
+    Log::Error("InputReelGroup: refused a reel of level " + std::to_string(level));
+    return false;
+  }
+  if (!IsReelAddable()) return false;
+  CompleteMerge();
+  std::vector<int> levels = NotedLevels();
+  levels.push_back(level);
+  const int n = static_cast<int>(levels.size());
+  LayOut(levels, withFx ? n - 1 : -1);
+  CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
+  RefreshResultRope();
+  return true;
+}
+
+bool InputReelGroup::RemoveInputReel(int levelToRemove) {
+  if (InputReelCount <= 0) return false;
+  CompleteMerge();
+  std::vector<int> levels = NotedLevels();
+  std::erase(levels, levelToRemove);
+  LayOut(levels, -1);
+  CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
+  RefreshResultRope();
+  return true;
+}
+
+bool InputReelGroup::AddReelSlot(int multiplier) {
+  const int active = ReelSlotsActiveCount();
+  if (multiplier <= 0 || active >= kMaxActiveSlots || active >= ReelSlotsTotalCount()) return false;
+  SetSlotCount(std::min(active + multiplier, ReelSlotsTotalCount()));
+  return true;
+}
+
+bool InputReelGroup::RemoveReelSlot() {
+  const int active = ReelSlotsActiveCount();
+  if (active <= 0) return false;
+  if (InputReelCount >= active) {
+    Log::Info("InputReelGroup: every slot holds a reel; no slot removed");
+    return false;
+  }
+  SetSlotCount(active - 1);
+  return true;
+}
+
+bool InputReelGroup::IsReelAddable() const {
+  return InputReelCount < ReelSlotsActiveCount();
+}
+
+// ---------------------------------------------------------------- merging
+
+bool InputReelGroup::IsMergable() const {
+  if (InputReelCount < CountToMerge) return false;
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (!config) return false;
+  // A full ring merges whatever it has, down to a single reel; otherwise a whole group is needed.
+  const int needed = InputReelCount >= ReelSlotsActiveCount() ? 1 : CountToMerge;
+  for (int level = 0; level < config->RopeReelMaterialsCount() - 1; ++level) {
+    const auto count = std::count_if(Ropes.begin(), Ropes.end(),
+                                     [level](const InputReelController* r) { return r->RopeLevel == level; });
+    if (count >= needed) return true;
+  }
+  return false;
+}
+
+std::vector<InputReelController*> InputReelGroup::GetMergable(int mergableCount) const {
+  std::vector<InputReelController*> chosen;
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (mergableCount <= 0 || !config) return chosen;
+  for (int level = 0; level < config->RopeReelMaterialsCount(); ++level) {
+    if (!IsMergeableLevel(level)) continue;
+    chosen.clear();
+    for (InputReelController* reel : Ropes)
+      if (reel->RopeLevel == level && static_cast<int>(chosen.size()) < mergableCount) chosen.push_back(reel);
+    if (static_cast<int>(chosen.size()) == mergableCount) return chosen;
+  }
+  chosen.clear();
+  return chosen;
+}
+
+bool InputReelGroup::MergeInputReel(std::function<void(int)> mergedCb) {
+  if (IsMerging || InputReelCount < CountToMerge) return false;
+  std::vector<InputReelController*> chosen;
+  if (InputReelCount >= ReelSlotsActiveCount()) {
+    for (int m = CountToMerge; m >= 1 && chosen.empty(); --m) chosen = GetMergable(m);
+  } else {
+    chosen = GetMergable(CountToMerge);
+  }
+  if (chosen.empty()) return false;
+
+  IsMerging = true;
+  merging_ = std::move(chosen);
+  mergedCb_ = std::move(mergedCb);
+  mergeNewLevel_ = merging_.front()->RopeLevel + 1;
+  InputReelCount += 1 - static_cast<int>(merging_.size());
+  ClearFill();
+  // The spools leave their slots; they stay under the group so hiding the map hides them too.
+  for (InputReelController* reel : merging_)
+    if (reel->BottomTip) reel->BottomTip->gameObject().SetParent(&gameObject(), true);
+  mergeSequence_ = StartSequence(IMerge(false));
+  if (mergeSequence_ == 0 && IsMerging) FinishMerge();
+  return true;
+}
+
+Sequence InputReelGroup::IMerge(bool resume) {
+  if (resume) co_await NextFrame();
+  for (;;) {
+    const float dt = Time::deltaTime();
+    for (InputReelController* reel : merging_) {
+      Transform* tip = reel->BottomTip;
+      if (!tip) continue;
+      tip->setPosition(MoveTowards(tip->position(), kMeetingPoint, kMergeMoveSpeed * dt));
+      tip->setLocalScale(MoveTowards(tip->localScale(), Vec3(0.0f), kMergeShrinkSpeed * dt));
+      tip->Rotate(Vec3(1.0f, 0.0f, 0.0f), kMergeSpinSpeed * dt);
+    }
+    const Transform* last = merging_.empty() ? nullptr : merging_.back()->BottomTip;
+    if (!last || glm::length(last->position() - kMeetingPoint) < kMergeArrivalDistance) break;
+    co_await NextFrame();
+  }
+  mergeSequence_ = 0;
+  FinishMerge();
+}
+
+void InputReelGroup::CompleteMerge() {
+  if (!IsMerging) return;
+  StopSequence(mergeSequence_);
+  FinishMerge();
+}
+
+void InputReelGroup::FinishMerge() {
+  mergeSequence_ = 0;
+  mergeInterrupted_ = false;
+  const int newLevel = mergeNewLevel_;
+  std::vector<int> levels;
+  levels.reserve(Ropes.size());
+  for (const InputReelController* reel : Ropes)
+    if (std::find(merging_.begin(), merging_.end(), reel) == merging_.end()) levels.push_back(reel->RopeLevel);
+  levels.push_back(newLevel);
+  merging_.clear();
+  const int n = static_cast<int>(levels.size());
+  LayOut(levels, n - 1);
+
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (FactoryEffect* fx = FactoryEffect::Instance; fx && config) {
+    fx->Merge(kMeetingPoint, config->GetRopeReelLevelElement(newLevel - 1).MergeColor, 0.6f);
+    if (!Ropes.empty() && Ropes.back()->BottomTip)
+      fx->Merge(Ropes.back()->BottomTip->position(), config->GetRopeReelLevelElement(newLevel).MergeColor, 1.25f);
+  }
+  CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
+  RefreshResultRope();
+  // Cleared before the callback: what it starts (another merge, a new reel) sees a settled ring.
+  std::function<void(int)> cb = std::move(mergedCb_);
+  mergedCb_ = nullptr;
+  IsMerging = false;
+  if (cb) cb(newLevel);
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<const Material*> InputReelGroup::GetCurrentMaterials() const {
+  std::vector<const Material*> materials;
+  materials.reserve(Ropes.size());
+  for (const InputReelController* reel : Ropes) materials.push_back(reel->GetMaterial());
+  return materials;
+}
+
+std::vector<int> InputReelGroup::GetCurrentRopeLevels() const {
+  std::vector<int> levels;
+  levels.reserve(Ropes.size());
+  for (const InputReelController* reel : Ropes)
+    if (IsOrdinary(reel->RopeLevel)) levels.push_back(reel->RopeLevel);
+  return levels;
+}
+
+int InputReelGroup::ActiveReelMeshIndex() const {
+  return Ropes.empty() ? 0 : Ropes.front()->ActiveReelMeshIndex();
+}
+
+// ---------------------------------------------------------------- looks
+
+void InputReelGroup::SetReelMeshIndex(int index) {
+  ReelMeshIndex = index;
+  for (InputReelController* reel : Ropes) reel->SetReelMesh(index);
+}
+
+void InputReelGroup::SetStretchingScaleForSpeedMultiplier(int multiplier) {
+  SpeedMultiplier = multiplier;
+  for (InputReelController* reel : Ropes) reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
+}
+
+void InputReelGroup::SetStretchingScaleForAutoclickMultiplier(int multiplier) {
+  AutoClickMultiplier = multiplier;
+  for (InputReelController* reel : Ropes) reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
+}
+
+void InputReelGroup::RefreshResultRope() {
+  if (OutputRope) {
+    OutputRope->SetActive(false);
+    scene().Destroy(*OutputRope);
+    OutputRope = nullptr;
+  }
+  // No strands, no rope: the ring can only be empty again after a special rope ends.
+  if (Ropes.empty() || !ResultRopesParent || !FactoryRope::Instance) return;
+  if (auto* rope = FactoryRope::Instance->CustomResultRope(CurrentRopeType, GetCurrentMaterials(), ResultRopesParent,
+                                                           Vec3(0.0f), kResultRopeLength))
+    OutputRope = &rope->gameObject();
+}
+
+// ---------------------------------------------------------------- turning and paying
+
+void InputReelGroup::Rotate(float amount) {
+  if (ResultRopesParent) ResultRopesParent->Rotate(kUp, amount);
+  if (MoveStrategy) MoveStrategy->Move(amount);
+  if (TopRotatorParent) TopRotatorParent->Rotate(kUp, amount);
+  MoneyTotalRotate += amount;
+
+  const GameConfigManager* config = GameConfigManager::Instance;
+  const float idle = config ? config->IdleRotatingSpeedMultiplier : 0.15f;
+  const bool idling = MSystem && MSystem->RotateSpeedMultiplier() < idle * 1.05f;
+  for (InputReelController* reel : Ropes) reel->SetPriceText(idling);
+
+  if (MoneyTotalRotate > kPaymentAngle) Pay();
+}
+
+void InputReelGroup::Pay() {
+  const float amount = MoneyPoint ? MoneyPoint->Collect(GetCurrentRopeLevels()) : 0.0f;
+  if (CoinManager::Instance) CoinManager::Instance->AddCoin(amount);
+  if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Rotate", amount);
+  if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayWhoosh();
+  if (MObserver) MObserver->OnMoneyAdd();
+  if (FactoryEffect::Instance && MoneyPoint) {
+    const Vec3 at = MoneyPoint->transform().position() + Vec3(0.5f, 0.35f, 0.0f);
+    FactoryEffect::Instance->Text(at, "+$" + TextUtility::MoneyToString(amount, "0"));
+  }
+  MoneyTotalRotate = 0.0f;
+  if (HapticUtility::Instance) HapticUtility::Instance->Haptic(1, false, false);
+}
+
+Sequence InputReelGroup::IPerSec() {
+  if (ObjPerSec) ObjPerSec->SetActive(false);
+  while (!GameManager::Instance || GameManager::Instance->GameState != GameManager::eState::GAME)
+    co_await WaitSeconds(kPerSecPeriod);
+  while (InputReelCount <= 0) co_await WaitSeconds(kPerSecPeriod);
+  if (ObjPerSec) ObjPerSec->SetActive(true);
+  for (;;) {
+    if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
+      const float perSecond =
+          MSystem->GetSpeedRegulated() / 360.0f * 2.0f * MoneyPoint->CalculateMoney(GetCurrentRopeLevels());
+      TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
+    }
+    co_await WaitSeconds(kPerSecPeriod);
+  }
+}
+
+}  // namespace lumora

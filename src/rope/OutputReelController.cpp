@@ -1,0 +1,161 @@
+#include "rope/OutputReelController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphics.h"
+#include "frame/CoinManager.h"
+#include "frame/GameConfigManager.h"
+#include "frame/TextUtility.h"
+#include "monetisation/EventManager.h"
+#include "persistence/PrefUtility.h"
+#include "rope/CustomResultRope.h"
+#include "rope/CustomRoll.h"
+#include "rope/RopeSystemController.h"
+#include "ui/MenuGame.h"
+
+namespace lumora {
+namespace {
+
+const Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
+const Vec3 kWorldRight(1.0f, 0.0f, 0.0f);
+
+void TurnAboutWorldAxis(Transform& t, const Vec3& axis, float degrees) {
+  t.setRotation(AngleAxis(degrees, axis) * t.rotation());
+}
+
+}  // namespace
+
+void OutputReelController::Initialize(RopeSystemController* system) {
+  MSystem = system;
+  MObserver = system;
+  if (MaxLineCount < 1) {
+    Log::Error("OutputReelController: MaxLineCount " + std::to_string(MaxLineCount) + " is below 1; using 1");
+    MaxLineCount = 1;
+  }
+  SetReelMeshIndex(0);
+}
+
+void OutputReelController::SetReelMeshIndex(int index) {
+  if (ObjReels.empty()) return;
+  const int chosen = std::clamp(index, 0, static_cast<int>(ObjReels.size()) - 1);
+  for (int i = 0; i < static_cast<int>(ObjReels.size()); ++i)
+    if (ObjReels[i]) ObjReels[i]->SetActive(i == chosen);
+}
+
+int OutputReelController::ActiveReelMeshIndex() const {
+  for (int i = 0; i < static_cast<int>(ObjReels.size()); ++i)
+    if (ObjReels[i] && ObjReels[i]->activeSelf()) return i;
+  return 0;
+}
+
+void OutputReelController::RefreshResultRope() {
+  if (InputRope) {
+    InputRope->SetActive(false);
+    scene().Destroy(*InputRope);
+    InputRope = nullptr;
+  }
+  if (!MSystem || !IncomingRopesParent || !FactoryRope::Instance || MSystem->RopesCount() <= 0) return;
+  const auto type = static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType());
+  if (auto* rope = FactoryRope::Instance->CustomResultRope(type, MSystem->GetCurrentMaterials(), IncomingRopesParent,
+                                                           Vec3(0.0f), kResultRopeLength))
+    InputRope = &rope->gameObject();
+}
+
+void OutputReelController::Rotate(float amount) {
+  if (RotationToRoll > kFirstRollAngle && Rolls.empty()) {
+    AddRoll();
+    if (MObserver) MObserver->OnRollPartCreated();
+    RefreshMoneyText();
+  }
+  if (IncomingRopesParent) TurnAboutWorldAxis(*IncomingRopesParent, kWorldUp, -amount);
+  RotationToRoll += amount * kRollWindRatio;
+  if (RollRotatorParent) TurnAboutWorldAxis(*RollRotatorParent, kWorldRight, amount * kRollWindRatio);
+  if (RotationToRoll > kFillStepAngle) FillStep();
+}
+
+void OutputReelController::FillStep() {
+  RotationToRoll = 0.0f;
+  // One step can only outrun the first-roll rule at speeds no bonus reaches; start the roll then.
+  if (Rolls.empty()) AddRoll();
+  const int count = RollCount();
+  const int first = count >= LineCount() ? count - LineCount() : 0;
+  for (int i = first; i < count; ++i) Rolls[i]->AddFill();
+  if (MObserver) MObserver->OnRollPartCreated();
+  if (!Rolls.empty() && Rolls.back()->IsFilled()) AddRoll();
+  RefreshMoneyText();
+}
+
+void OutputReelController::AddRoll() {
+  FactoryRope* factory = FactoryRope::Instance;
+  if (!factory) return;
+  const int i = RollCount();
+  const int line = LineCount();
+  const float startX = RollStartPointParent ? RollStartPointParent->localPosition().x : 0.0f;
+  const float x = startX + static_cast<float>(i % line) * kRollSpacing;
+  const float scale = 1.0f + kLineScaleStep * static_cast<float>(i / line);
+  CustomRoll* previous = (i % line != 0 && !Rolls.empty()) ? Rolls.back() : nullptr;
+  CustomRoll* roll = factory->CustomRoll(MSystem, RollRotatorParent, Vec3(x, 0.0f, 0.0f), previous, scale);
+  if (!roll) return;
+  Rolls.push_back(roll);
+  if (MObserver) MObserver->OnRollCreated(RollCount());
+}
+
+float OutputReelController::CalculateMoney() const {
+  if (Rolls.empty()) return 0.0f;
+  // One read of the income level for all parts: it cannot change within the sum.
+  const int incomeLevel = PrefUtility::GetIncomeLevel();
+  float money = 0.0f;
+  for (const CustomRoll* roll : Rolls) money += roll->GetPriceValue(incomeLevel);
+  return money;
+}
+
+float OutputReelController::CalculateLength() const {
+  float length = 0.0f;
+  for (const CustomRoll* roll : Rolls) length += roll->FillPropotion();
+  return length;
+}
+
+Vec3 OutputReelController::GetRollsMiddleWorldPoint() const {
+  if (Rolls.empty()) return Vec3(0.0f);
+  Vec3 sum(0.0f);
+  for (const CustomRoll* roll : Rolls) sum += roll->transform().position();
+  return sum / static_cast<float>(Rolls.size());
+}
+
+void OutputReelController::ClearRolls() {
+  for (CustomRoll* roll : Rolls) {
+    roll->gameObject().SetActive(false);
+    scene().Destroy(roll->gameObject());
+  }
+  Rolls.clear();
+  RotationToRoll = 0.0f;
+  if (MObserver) MObserver->OnRollSell();
+}
+
+float OutputReelController::SellRolls(float multiplier) {
+  const float money = CalculateMoney();
+  const float length = CalculateLength();
+  ClearRolls();
+  const float earned = money * multiplier;
+  if (CoinManager::Instance) CoinManager::Instance->AddCoin(earned);
+  if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Sell_Rope", earned);
+  const GameConfigManager* config = GameConfigManager::Instance;
+  const float perRoll = config ? config->LengthMultiplierGainPerRoll : 12.0f;
+  if (CoinManager::Instance) CoinManager::Instance->AddRope(length * perRoll);
+  RefreshMoneyText();
+  return money;
+}
+
+void OutputReelController::RefreshMoneyText() {
+  const float money = CalculateMoney();
+  if (TxtCurrentMoney) TxtCurrentMoney->text = "$" + TextUtility::MoneyToString(money, "0");
+  if (MenuGame::Instance) MenuGame::Instance->SetSell5XPriceText(money);
+}
+
+}  // namespace lumora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace lumora {
+
+class CustomRoll;
+class GameObject;
+class IOutputReelController;
+class RopeSystemController;
+class Text;
+class Transform;
+
+// The large spool beside the rotor: rope winds on as rolls along lines of MaxLineCount, each new line
+// 20 % larger. Rolls live only in the scene; selling turns them into money and rope.
+class OutputReelController final : public Component {
+ public:
+  static constexpr float kRollWindRatio = 0.25f;
+  static constexpr float kFirstRollAngle = 15.0f;
+  static constexpr float kFillStepAngle = 60.0f;
+  static constexpr float kRollSpacing = -0.15f;
+  static constexpr float kLineScaleStep = 0.2f;
+  static constexpr int kResultRopeLength = 5;
+
+  std::vector<CustomRoll*> Rolls;
+  Transform* IncomingRopesParent = nullptr;
+  Transform* RollStartPointParent = nullptr;
+  Transform* RollRotatorParent = nullptr;
+  RopeSystemController* MSystem = nullptr;
+  GameObject* InputRope = nullptr;
+  IOutputReelController* MObserver = nullptr;
+  lumora::Text* TxtCurrentMoney = nullptr;
+  std::vector<GameObject*> ObjReels;
+  float RotationToRoll = 0.0f;
+  int MaxLineCount = 10;
+
+  void Initialize(RopeSystemController* system);
+  void SetReelMeshIndex(int index);
+  int ActiveReelMeshIndex() const;
+  void RefreshResultRope();
+  void Rotate(float amount);
+
+  int RollCount() const { return static_cast<int>(Rolls.size()); }
+  float CalculateMoney() const;
+  float CalculateLength() const;
+  Vec3 GetRollsMiddleWorldPoint() const;
+  float SellRolls(float multiplier);
+  void ClearRolls();
+  void AddRoll();
+  void RefreshMoneyText();
+
+ private:
+  void FillStep();
+  int LineCount() const { return MaxLineCount > 0 ? MaxLineCount : 1; }
+};
+
+}  // namespace lumora
