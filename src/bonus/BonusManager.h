@@ -1,38 +1,156 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/Component.h"
+#include "persistence/SaveRecords.h"
 
 namespace lumora {
 
-// The timed bonuses and the offer cycle. Until the offer cycle lands this holds the bonus state that the
-// map and the HUD read; nothing turns a bonus on yet.
+class GameObject;
+class RopeSystemController;
+class UIBaseBonusFullPopup;
+
+// Decides when the player is offered something and what, and grants the bonuses once their rewarded
+// advertisement has been watched: the offer cycle, the bonus-button unlocks, the rate-us prompt, the four
+// timed bonuses, add slots, the knitting and rope offers and the multiplied-sell watcher.
 class BonusManager final : public Component {
  public:
   static inline BonusManager* Instance = nullptr;
 
+  // Offer kinds: the index into AIOffers, into the record's popupOffer and the codes of PopupOrder.
+  enum class eOffer { AUTO_CLICK = 0, X_MONEY = 1, X_SPEED = 2, SPECIAL_ROPE = 3, KNITTING = 4, ROPE = 5 };
+  static constexpr int kOfferKinds = 6;
+  // The timed bonuses, for the read-only views below.
+  enum class eTimed { AUTO_CLICK = 0, X_MONEY = 1, X_SPEED = 2, SPECIAL_ROPE = 3 };
+  static constexpr int kTimedKinds = 4;
+  // Indices of the game menu's bonus button and countdown lists; 2 belongs to no bonus.
+  static constexpr int kUiMoney = 0;
+  static constexpr int kUiAutoClick = 1;
+  static constexpr int kUiSpeed = 3;
+  static constexpr int kUiSpecialRope = 4;
+  static constexpr int kUiAddSlot = 5;
+
+  static constexpr double kRetrySeconds = 2.0;
+  static constexpr double kRateUsRetrySeconds = 3.0;
+  static constexpr double kSellWatchStartSeconds = 4.0;
+  static constexpr float kSellWindowSeconds = 15.0f;
+  static constexpr int kSellMaxMultiplier = 5;
+  static constexpr int kSellMinMultiplier = 2;
+  static constexpr int kScaleSlots = 2;
+
   BonusManager() { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void OnDestroy() override;
 
-  void Initialize() {}
-  // Puts the next offer popup off by `seconds`.
-  void SetNextPopup(float seconds) { nextPopupDelay_ = seconds; }
-  void On5xSell() {}
+  void Initialize();
+  // Schedules the next offer after `time` seconds unless one is already scheduled (or offers are off).
+  void SetNextPopup(float time);
+  // Run as the scheduled methods of the same names.
+  void ShowButton();
+  void ShowPopup();
+  void ShowRateUs();
+  // The record moved on to the offer to show, or none when no candidate may be offered now.
+  std::optional<DataAdsSystem> GetNextOffer(DataAdsSystem adsData, bool isOfferActive);
+  void OfferCompleted(bool isTaken);
 
-  bool IsAutoClickActive = false;
-  int AutoClickMultiplier = 1;
-  bool IsMoneyXActive = false;
-  bool IsSpeedUpActive = false;
-  bool IsAddSpecialRopeActive = false;
+  GameObject* ShowAutoClickPopup(int multiplier, int time);
+  GameObject* ShowXMoneyPopup(int multiplier, int time);
+  GameObject* ShowXSpeedPopup(int multiplier, int time);
+  GameObject* ShowSpecialRopeAddPopup(int multiplier, int time);
+  GameObject* ShowKnittingPopup(int multiplier);
+  GameObject* ShowRopePopup(int multiplier);
+
+  // The game screen's bonus buttons and the multiplied sell.
+  void OnAutoClick();
+  void OnXMoney();
+  void OnSpeedUp();
+  void OnAddSpecialRope();
+  void OnScaleSlot();
+  void On5xSell();
+  void OnAddNewColorRope() {}
+
+  // Read-only views for the driver and the tests.
+  bool IsTimedActive(eTimed kind) const;
+  int TimedMultiplier(eTimed kind) const { return timed_[Slot(kind)].multiplier; }
+  int TimedSecondsLeft(eTimed kind) const { return timed_[Slot(kind)].secondsLeft; }
+  bool IsScaleSlotCoolingDown() const { return scaleSlotReadyAt_ > 0.0; }
+  double ScaleSlotCoolDownLeft() const;
+  bool IsSellWindowOpen() const { return sellWindowOpen_; }
+  // The variant of `kind` at `index`, clamped to the kind's variants.
+  std::array<int, 2> Variant(int kind, int index) const;
+
   bool IsMoney2xCanShow = false;
   bool IsAutoClickCanShow = false;
+  bool IsAddNewColorRopeCanShow = false;
   bool IsSpeedUpCanShow = false;
   bool IsAddSpecialRopeCanShow = false;
   bool IsScaleSlotCanShow = false;
+  bool IsMoneyXActive = false;
+  bool IsAutoClickActive = false;
+  bool IsAddNewColorRopeActive = false;
+  bool IsSpeedUpActive = false;
+  bool IsAddSpecialRopeActive = false;
+  int AutoClickMultiplier = 1;
+  int X5SellCurrentMultiplier = 2;
+  bool X5selled = false;
+  int getOfferCounter = 0;
+  std::vector<std::string> orders;
+  std::vector<std::vector<std::array<int, 2>>> AIOffers = {
+      {{1, 30}, {1, 60}, {5, 30}, {5, 60}},
+      {{3, 30}, {3, 60}, {4, 30}, {4, 60}, {5, 30}, {5, 60}},
+      {{3, 30}, {3, 60}, {4, 30}, {4, 60}, {5, 30}, {5, 60}},
+      {{1, 30}, {1, 90}, {2, 30}, {2, 60}, {2, 90}},
+      {{2, 0}, {3, 0}},
+      {{11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}}};
 
  private:
-  float nextPopupDelay_ = 0.0f;
+  struct TimedState {
+    int multiplier = 1;
+    int secondsLeft = 0;
+  };
+  static size_t Slot(eTimed kind) { return static_cast<size_t>(kind); }
+
+  void OnRopeAdd(int totalRopeLevel, int addedRopeLevel);
+  void ReadOrders();
+  int NextKind(int current) const;
+  bool IsSkipped(int kind) const;
+  GameObject* OpenOffer(int kind, int first, int second);
+  void ClaimOffer(int kind, int first, int second, UIBaseBonusFullPopup* popup);
+
+  void TryAutoClick(std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  void TryXMoney(std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  void TrySpeedUp(std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  void TryAddSpecialRope(std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  void TryKnitting(int multiplier, std::function<void()> cbSuccess);
+  void TryAddRope(int multiplier, std::function<void()> cbSuccess);
+  void TryTimed(eTimed kind, std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  bool& ActiveFlag(eTimed kind);
+  void StartTimed(eTimed kind, int multiplier);
+  void EndTimed(eTimed kind, int multiplier);
+  void ActivateBonusUI(int uiIndex, int time);
+  void DeactivateBonusUI(int uiIndex);
+  void SetBonusUIText(int uiIndex, int seconds);
+  void BoosterUsed(std::string_view boosterName, std::string_view source);
+
+  Sequence IActivateAutoClick(int multiplier, int time);
+  Sequence IActivate2XMoney(int multiplier, int time);
+  Sequence ISpeedUp(int multiplier, int time);
+  Sequence IAddSpecialRope(int multiplier, int time);
+  Sequence ITimedBonus(eTimed kind, int multiplier, int time);
+  Sequence IScaleSlotCoolDown(double seconds);
+  Sequence ICheckFor5XSell();
+  Sequence ISellWindow();
+  void SetSellMultiplierText(int multiplier);
+
+  std::array<TimedState, kTimedKinds> timed_{};
+  int ropeAddToken_ = 0;
+  double scaleSlotReadyAt_ = 0.0;
+  bool sellWindowOpen_ = false;
 };
 
 }  // namespace lumora

@@ -86,8 +86,8 @@ GameObject* FactoryPopup::BonusPopup(const Prefab* prefab, std::string_view fiel
 
 GameObject* FactoryPopup::ExtraRopeOfferAfterMerge(PopupClaimCallback claimCb, PopupCloseCallback closeCb,
                                                    int multiplier, int ropeLevel) {
-  return BonusPopup(PrfExtraRopeAfterMergePopup, "PrfExtraRopeAfterMergePopup", "extra_rope", std::move(claimCb),
-                    std::move(closeCb), {multiplier, ropeLevel});
+  return BonusPopup(PrfExtraRopeAfterMergePopup, "PrfExtraRopeAfterMergePopup", "extra_rope",
+                    std::move(claimCb), std::move(closeCb), {multiplier, ropeLevel});
 }
 
 GameObject* FactoryPopup::KnittingMoreOffer(PopupClaimCallback claimCb, PopupCloseCallback closeCb,
@@ -102,8 +102,8 @@ GameObject* FactoryPopup::XMoneyPopup(PopupClaimCallback claimCb, PopupCloseCall
                     std::move(closeCb), {multiplier, time});
 }
 
-GameObject* FactoryPopup::AutoClickPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier,
-                                         int time) {
+GameObject* FactoryPopup::AutoClickPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb,
+                                         int multiplier, int time) {
   return BonusPopup(PrfAutoClickFirstOfferPopup, "PrfAutoClickFirstOfferPopup", "auto_click",
                     std::move(claimCb), std::move(closeCb), {multiplier, time});
 }
@@ -120,7 +120,8 @@ GameObject* FactoryPopup::SpecialRopeAddPopup(PopupClaimCallback claimCb, PopupC
                     std::move(claimCb), std::move(closeCb), {multiplier, time});
 }
 
-GameObject* FactoryPopup::KnittingPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier) {
+GameObject* FactoryPopup::KnittingPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb,
+                                        int multiplier) {
   return BonusPopup(PrfKnittingOfferPopup, "PrfKnittingOfferPopup", "knit_offer", std::move(claimCb),
                     std::move(closeCb), {multiplier});
 }

@@ -25,7 +25,8 @@ class FactoryPopup final : public BaseFactory {
   GameObject* KnittingMoreOffer(PopupClaimCallback claimCb, PopupCloseCallback closeCb,
                                 std::function<void()> returnHomeCb, int multiplier);
   GameObject* XMoneyPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier, int time);
-  GameObject* AutoClickPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier, int time);
+  GameObject* AutoClickPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier,
+                             int time);
   GameObject* XSpeedPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier, int time);
   GameObject* SpecialRopeAddPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier,
                                   int time);

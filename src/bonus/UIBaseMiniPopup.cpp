@@ -67,7 +67,8 @@ bool UIMiniPopupSpecialRope::BreakTimeout() {
 
 void UIMiniPopupX2Money::Initialize(Action cbClaim, Action cbDeclined, const PopupArgs& args) {
   UIBaseMiniPopup::Initialize(std::move(cbClaim), std::move(cbDeclined), args);
-  if (TxtDescription) TxtDescription->text = "X" + std::to_string(IntArg(args, 0).value_or(2)) + " MONEY\n30SEC";
+  if (TxtDescription)
+    TxtDescription->text = "X" + std::to_string(IntArg(args, 0).value_or(2)) + " MONEY\n30SEC";
 }
 
 bool UIMiniPopupX2Money::BreakTimeout() {
@@ -76,7 +77,8 @@ bool UIMiniPopupX2Money::BreakTimeout() {
 
 void UIMiniPopupX2Speed::Initialize(Action cbClaim, Action cbDeclined, const PopupArgs& args) {
   UIBaseMiniPopup::Initialize(std::move(cbClaim), std::move(cbDeclined), args);
-  if (TxtDescription) TxtDescription->text = "X" + std::to_string(IntArg(args, 0).value_or(2)) + " SPEED\n30SEC";
+  if (TxtDescription)
+    TxtDescription->text = "X" + std::to_string(IntArg(args, 0).value_or(2)) + " SPEED\n30SEC";
 }
 
 bool UIMiniPopupX2Speed::BreakTimeout() {

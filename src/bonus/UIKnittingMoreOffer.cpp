@@ -18,9 +18,11 @@ void UIKnittingMoreOffer::Initialize(PopupClaimCallback claimCb, PopupCloseCallb
   PopupArgs rest;
   if (args.size() >= 2) rest.push_back(args[1]);
   UIBaseBonusFullPopup::Initialize(std::move(claimCb), std::move(closeCb), rest);
-  const int value = GameConfigManager::Instance ? GameConfigManager::Instance->KnittingMoreRopeOfferValue : 500;
+  const int value =
+      GameConfigManager::Instance ? GameConfigManager::Instance->KnittingMoreRopeOfferValue : 500;
   const int multiplier = IntArg(rest, 0).value_or(1);
-  if (TxtMultiplierValue) TxtMultiplierValue->text = "+" + std::to_string(OfferedRope(value, multiplier)) + "m";
+  if (TxtMultiplierValue)
+    TxtMultiplierValue->text = "+" + std::to_string(OfferedRope(value, multiplier)) + "m";
 }
 
 void UIKnittingMoreOffer::OnClick_ReturnHome() {

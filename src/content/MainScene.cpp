@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "bonus/BonusManager.h"
+#include "content/HudContent.h"
+#include "content/KnittingContent.h"
+#include "content/MapContent.h"
+#include "content/PopupContent.h"
 #include "content/RopeMaterials.h"
+#include "content/RopePrefabs.h"
 #include "content/UIBuilder.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -14,6 +20,7 @@
 #include "frame/MainLevelManager.h"
 #include "knitting/ColorPaletteManager.h"
 #include "knitting/KnittingSystem.h"
+#include "meta/TutorialManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "monetisation/EventManager.h"
 #include "monetisation/PendrelSdkIntegration.h"
@@ -27,6 +34,7 @@
 #include "ui/MainCanvasManager.h"
 #include "ui/MenuGlobals.h"
 #include "ui/MenuSettings.h"
+#include "upgrades/UpgradeManager.h"
 
 namespace lumora {
 namespace {
@@ -84,6 +92,11 @@ void BuildManagers(Scene& scene) {
   managers.AddComponent<PendrelSdkIntegration>();
   managers.AddComponent<SocialSdkIntegration>();
   auto& palette = managers.AddComponent<ColorPaletteManager>();
+  managers.AddComponent<UpgradeManager>();
+  managers.AddComponent<BonusManager>();
+  AddPopupFactory(managers);
+  managers.AddComponent<TutorialManager>();
+  AddRopeFactory(managers);
   BuildPresentation(managers);
   palette.Palettes = {Color::FromHex(0xCFE8F3), Color::FromHex(0xF6E3C5), Color::FromHex(0xDCEFD5),
                       Color::FromHex(0xEADCF2), Color::FromHex(0xF4D6D6)};
@@ -94,14 +107,8 @@ void BuildLevels(Scene& scene) {
   auto& levels = root.AddComponent<MainLevelManager>();
   GameObject& parent = root.CreateChild("Levels");
   levels.LevelsParent = &parent;
-  for (int i = 0; i < kMapCount; ++i) {
-    GameObject& map = parent.CreateChild("Map" + std::to_string(i));
-    map.SetActive(false);
-    map.AddComponent<RopeSystemController>();
-  }
-  GameObject& knitting = root.CreateChild("Knitting");
-  knitting.SetActive(false);
-  knitting.AddComponent<KnittingSystem>();
+  BuildMaps(parent);
+  BuildKnitting(root);
 }
 
 void BuildSettings(GameObject& canvas) {
@@ -153,6 +160,9 @@ void BuildCanvas(Scene& scene) {
   globals.txtRope = &ui::Label(rope, "TxtRope", "MenuGlobals.txtRope", kCenter, {20, 0}, {320, 100}, 56);
 
   BuildSettings(canvas);
+  BuildKnittingMenu(knittingPanel, canvas);
+  BuildHud(gamePanel, canvas);
+  ConnectPopupCanvas(scene, canvas);
 
   GameObject& indicator = ui::FullPanel(canvas, "AdIndicator");
   ui::AddImage(indicator, "spinner", Color{0, 0, 0, 0.6f});
@@ -165,6 +175,7 @@ void BuildCanvas(Scene& scene) {
 void BuildMainScene(Scene& scene) {
   BuildManagers(scene);
   BuildLevels(scene);
+  BuildCameras(scene);
   BuildCanvas(scene);
 }
 

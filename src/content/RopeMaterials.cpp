@@ -11,15 +11,19 @@ struct LevelLook {
   unsigned rgb;
 };
 
-// Ordinary levels run from cool to warm, so a merge visibly "heats up" the ring.
-constexpr std::array<LevelLook, 8> kLevels = {{{"Cotton white", 0xF2F0EA},
-                                               {"Sky blue", 0x5DADE2},
-                                               {"Mint", 0x58D68D},
-                                               {"Sunflower", 0xF4D03F},
-                                               {"Tangerine", 0xEB984E},
-                                               {"Coral", 0xEC7063},
-                                               {"Orchid", 0xAF7AC5},
-                                               {"Midnight", 0x34495E}}};
+// Twelve ordinary levels, each a hue or lightness the player can tell from its neighbours on the ring.
+constexpr std::array<LevelLook, 12> kLevels = {{{"Cotton white", 0xF2F0EA},
+                                                {"Sky blue", 0x5DADE2},
+                                                {"Mint", 0x58D68D},
+                                                {"Sunflower", 0xF4D03F},
+                                                {"Tangerine", 0xEB984E},
+                                                {"Coral", 0xEC7063},
+                                                {"Orchid", 0xAF7AC5},
+                                                {"Midnight", 0x34495E},
+                                                {"Forest", 0x1E8449},
+                                                {"Crimson", 0xA93226},
+                                                {"Teal", 0x0E7C7B},
+                                                {"Chocolate", 0x6E3B1F}}};
 
 const std::vector<Material>& LevelMaterials() {
   static const std::vector<Material> materials = [] {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "driver/KnitState.h"
+#include "driver/RopeState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
@@ -136,6 +138,7 @@ Json Driver::Execute(std::string_view line) {
     } else {
       game_.Kill();
     }
+    hudMarks_ = {};
     return Ok();
   }
   if (cmd == "events" || cmd == "log") {
@@ -213,6 +216,9 @@ Json Driver::State() {
   Json ads = Json::array();
   for (const std::string& p : AdvertisingManager::RequestedPlacements()) ads.push_back(p);
   s["adsRequested"] = std::move(ads);
+  AddRopeState(s);
+  AddHudState(s, game_.platform(), hudMarks_);
+  AddKnitState(s);
   return s;
 }
 

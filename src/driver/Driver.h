@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/HeadlessGame.h"
+#include "driver/HudState.h"
 
 namespace lumora {
 
@@ -28,6 +29,7 @@ class Driver {
   nlohmann::ordered_json File(std::string_view name);
 
   HeadlessGame game_;
+  HudReportMarks hudMarks_;
   bool quit_ = false;
 };
 

@@ -250,6 +250,8 @@ void Scene::DestroyTree(GameObject& object) {
   if (object.destroyQueued_)
     std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<GameObject*>(nullptr));
   object.destroyQueued_ = true;
+  for (size_t i = 0; i < destroyListeners_.size(); ++i)
+    if (destroyListeners_[i].id != 0) destroyListeners_[i].notify(object);
 }
 
 void Scene::DestroyNow(GameObject& object) {
@@ -341,6 +343,18 @@ void Scene::RemoveFrameSystem(int id) {
   // It may be the one running: keep its function alive until the pass is over.
   for (FrameSystem& s : frameSystems_)
     if (s.id == id) s.id = 0;
+}
+
+int Scene::AddDestroyListener(std::function<void(GameObject&)> listener) {
+  const int id = nextDestroyListenerId_++;
+  destroyListeners_.push_back(DestroyListener{id, std::move(listener)});
+  return id;
+}
+
+void Scene::RemoveDestroyListener(int id) {
+  // Only marked, never erased: it may be the listener running right now.
+  for (DestroyListener& l : destroyListeners_)
+    if (l.id == id && id > 0) l.id = 0;
 }
 
 void Scene::RunFrameSystems() {

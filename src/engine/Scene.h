@@ -63,6 +63,11 @@ class Scene {
   int AddFrameSystem(std::function<void()> system);
   void RemoveFrameSystem(int id);
 
+  // Told about every object as it is torn down, after its children and its own OnDestroy hooks (the
+  // tween engine drops tweens that point into it). Returns an id. Removing one only silences it.
+  int AddDestroyListener(std::function<void(GameObject&)> listener);
+  void RemoveDestroyListener(int id);
+
   // Builds inside a batch wake up (Awake, OnEnable) only when the outermost batch closes, so a
   // template's components all exist before any of them runs. Activity changes made inside a batch to
   // objects that were already live take effect then too.
@@ -181,6 +186,13 @@ class Scene {
   std::shared_ptr<LoadOperation> pendingReload_;
   uint64_t loadCount_ = 0;
   bool clearing_ = false;
+
+  struct DestroyListener {
+    int id;  // 0: removed
+    std::function<void(GameObject&)> notify;
+  };
+  std::vector<DestroyListener> destroyListeners_;
+  int nextDestroyListenerId_ = 1;
 };
 
 }  // namespace lumora

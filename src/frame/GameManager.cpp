@@ -6,10 +6,13 @@
 #include "frame/GameConfigManager.h"
 #include "frame/GlobalVariables.h"
 #include "frame/MainLevelManager.h"
+#include "knitting/MenuKnitting.h"
 #include "monetisation/AdvertisingManager.h"
 #include "persistence/PrefUtility.h"
+#include "presentation/CameraManager.h"
 #include "presentation/InGameAudioManager.h"
 #include "ui/MainCanvasManager.h"
+#include "ui/MenuGame.h"
 #include "ui/MenuGlobals.h"
 #include "ui/MenuSettings.h"
 
@@ -32,8 +35,14 @@ Sequence GameManager::IStartUp() {
   if (MainLevelManager::Instance) MainLevelManager::Instance->Initialize();
   if (CoinManager::Instance) CoinManager::Instance->Initialize();
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->Initialize();
+  if (CameraManager::Instance) CameraManager::Instance->Initialize();
+  if (MenuGame::Instance) {
+    MenuGame::Instance->Initialize();
+    MenuGame::Instance->RefreshUpgrades();
+  }
   if (MenuGlobals::Instance) MenuGlobals::Instance->Initialize();
   if (MenuSettings::Instance) MenuSettings::Instance->Initialize();
+  if (MenuKnitting::Instance) MenuKnitting::Instance->Initialize();
   if (MainCanvasManager::Instance) MainCanvasManager::Instance->Initialize();
   co_await NextFrame();
   StartGame();

@@ -4,7 +4,10 @@
 #include "engine/Log.h"
 #include "knitting/ColorPaletteManager.h"
 #include "knitting/KnittingSystem.h"
+#include "knitting/MenuKnitting.h"
+#include "meta/TutorialManager.h"
 #include "persistence/PrefUtility.h"
+#include "presentation/CameraManager.h"
 #include "rope/RopeSystemController.h"
 #include "ui/MainCanvasManager.h"
 
@@ -54,6 +57,7 @@ void MainLevelManager::StartSystem(RopeSystemController* system) {
   ActiveRopeSystem = system;
   system->gameObject().SetActive(true);
   system->StartSystem();
+  if (TutorialManager::Instance) TutorialManager::Instance->CheckTutorial();
 }
 
 void MainLevelManager::ToKnittingSystem() {
@@ -61,6 +65,8 @@ void MainLevelManager::ToKnittingSystem() {
   if (ActiveRopeSystem) ActiveRopeSystem->IsEnabled = false;
   if (ActiveKnittingSystem) ActiveKnittingSystem->Activate();
   if (MainCanvasManager::Instance) MainCanvasManager::Instance->Activate(MainCanvasManager::eMenu::KNITTING);
+  if (MenuKnitting::Instance) MenuKnitting::Instance->Activate();
+  if (CameraManager::Instance) CameraManager::Instance->SetCameraView(CameraManager::eCameraView::KNITTING);
 }
 
 void MainLevelManager::ToRopeSystem() {
@@ -68,6 +74,11 @@ void MainLevelManager::ToRopeSystem() {
   if (ActiveRopeSystem) ActiveRopeSystem->IsEnabled = true;
   if (MainCanvasManager::Instance) MainCanvasManager::Instance->Activate(MainCanvasManager::eMenu::GAME);
   if (ActiveKnittingSystem) ActiveKnittingSystem->Deactivate();
+  if (MenuKnitting::Instance) {
+    MenuKnitting::Instance->IsMoreRopePopupCreated = false;
+    MenuKnitting::Instance->IsActive = false;
+  }
+  if (CameraManager::Instance) CameraManager::Instance->SetCameraView(CameraManager::eCameraView::MAIN);
 }
 
 }  // namespace lumora

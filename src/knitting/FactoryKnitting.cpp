@@ -24,7 +24,8 @@ KnitItem* FactoryKnitting::KnitItem(int index, const Vec3& position, GameObject*
     return nullptr;
   }
   const int clamped = ClampIndex(index);
-  if (clamped != index) Log::Error("FactoryKnitting: garment " + std::to_string(index) + " is not in the list");
+  if (clamped != index)
+    Log::Error("FactoryKnitting: garment " + std::to_string(index) + " is not in the list");
   const Prefab* prefab = KnitItems[static_cast<size_t>(clamped)].Template;
   if (!prefab) {
     Log::Error("FactoryKnitting: garment " + std::to_string(clamped) + " has no template");

@@ -29,7 +29,7 @@ class FactoryKnitting final : public BaseFactory {
   // `currentKnitIndex` stitches restored from `reelIndexes`. nullptr, with a log line, when the list is
   // empty or the entry has no usable template.
   lumora::KnitItem* KnitItem(int index, const Vec3& position, GameObject* parent, int currentKnitIndex,
-                     const std::vector<int>& reelIndexes);
+                             const std::vector<int>& reelIndexes);
   int ClampIndex(int index) const;
   int Count() const { return static_cast<int>(KnitItems.size()); }
 

@@ -30,7 +30,8 @@ void KnitPoint::AnimateScaleUp() {
 Sequence KnitPoint::IScale() {
   const Vec3 target(1.0f);
   while (glm::distance(MTransform->localScale(), target) > kScaleUpTolerance) {
-    MTransform->setLocalScale(MoveTowards(MTransform->localScale(), target, kScaleUpSpeed * Time::deltaTime()));
+    MTransform->setLocalScale(
+        MoveTowards(MTransform->localScale(), target, kScaleUpSpeed * Time::deltaTime()));
     co_await NextFrame();
   }
   MTransform->setLocalScale(target);

@@ -10,7 +10,8 @@ void KnittingReel::Initialize(int reelIndex) {
   ReelIndex = reelIndex;
   SetSelectedState(false);
   if (MReelRenderer && GameConfigManager::Instance)
-    MReelRenderer->setSharedMaterial(GameConfigManager::Instance->GetRopeReelLevelElement(reelIndex).RopeMaterial);
+    MReelRenderer->setSharedMaterial(
+        GameConfigManager::Instance->GetRopeReelLevelElement(reelIndex).RopeMaterial);
 }
 
 void KnittingReel::Refresh(int currentMaxRopeLevel) {

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/CoinManager.h"
@@ -168,7 +170,8 @@ void KnittingSystem::StopKnittingSub() {
 void KnittingSystem::Undo() {
   if (!MItem) return;
   if (FactoryEffect::Instance && Config())
-    FactoryEffect::Instance->Knit(MItem->GetCurrentPosition(), Config()->GetRopeReelLevelElement(LastReelIndex).MergeColor,
+    FactoryEffect::Instance->Knit(MItem->GetCurrentPosition(),
+                                  Config()->GetRopeReelLevelElement(LastReelIndex).MergeColor,
                                   kUndoEffectScale);
   MItem->RemoveLast();
   RefreshNeedlePos();
@@ -191,7 +194,8 @@ float KnittingSystem::CalculateMoney() const {
   if (!Config() || !MItem) return 0.0f;
   // A map without reels reports level -1, which would price the garment below nothing.
   const int level = std::max(CurrentMaxRopeLevel(), 0);
-  return Config()->GetRollSingleRopeGain(level, PrefUtility::GetIncomeLevel()) * static_cast<float>(MItem->Price);
+  return Config()->GetRollSingleRopeGain(level, PrefUtility::GetIncomeLevel()) *
+         static_cast<float>(MItem->Price);
 }
 
 float KnittingSystem::Fill() const {
@@ -204,7 +208,8 @@ bool KnittingSystem::IsFull() const {
 
 void KnittingSystem::SaveCurrent() {
   if (!MItem) return;
-  SaveSystem::SaveKnitSystem(DataKnitSystem(ActiveItemIndex, MItem->CurrentIndex(), MItem->GetKnitItemReelIndexList()));
+  SaveSystem::SaveKnitSystem(
+      DataKnitSystem(ActiveItemIndex, MItem->CurrentIndex(), MItem->GetKnitItemReelIndexList()));
 }
 
 void KnittingSystem::DestroyCurrentItem() {
@@ -259,8 +264,8 @@ void KnittingSystem::Knit(int reelIndex) {
     LastFxTime = now;
     Transform* counter = MenuGlobals::Instance ? MenuGlobals::Instance->RopeTextPosition() : nullptr;
     if (FactoryEffect::Instance && counter)
-      FactoryEffect::Instance->UIRopeUsedText(&counter->gameObject(), Vec3(0.0f, -0.025f * Canvas::kReferenceHeight, 0.0f),
-                                              "-1");
+      FactoryEffect::Instance->UIRopeUsedText(&counter->gameObject(),
+                                              Vec3(0.0f, -0.025f * Canvas::kReferenceHeight, 0.0f), "-1");
   }
   if (CoinManager::Instance) CoinManager::Instance->AddRope(-KnitPrice);
   if (KnittingReel* reel = ReelAt(reelIndex)) reel->Rotate();
@@ -323,8 +328,17 @@ KnittingReel* KnittingSystem::ReelAt(int index) const {
 }
 
 KnittingReel* KnittingSystem::ReelUnderTouch(Vec3 touchPos, bool* hitSomething) const {
-  (void)touchPos;
   *hitSomething = false;
+  const Camera* camera = Camera::Main(scene());
+  if (!camera) return nullptr;
+  // The canvas covers the screen, so canvas units stand for pixels.
+  const Vec2 screen(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+  const Ray ray = camera->ScreenPointToRay(Vec2(touchPos.x, touchPos.y), screen);
+  RaycastHit hit;
+  if (!Physics::Raycast(scene(), ray, kRayLength, &hit)) return nullptr;
+  *hitSomething = true;
+  for (const Transform* t = hit.transform; t; t = t->parent())
+    if (auto* reel = t->gameObject().GetComponent<KnittingReel>()) return reel;
   return nullptr;
 }
 

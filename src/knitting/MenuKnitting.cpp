@@ -69,7 +69,8 @@ void MenuKnitting::Initialize() {
 
 void MenuKnitting::Activate() {
   SendEvent(EventManager::Click_Knit);
-  const RopeSystemController* map = MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
+  const RopeSystemController* map =
+      MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
   const int maxLevel = map ? map->GetCurrentMaxRopeLevel() : -1;
   for (UIKnitItemColor* color : UIKnitItemColors) color->Refresh(maxLevel);
   if (!IsRopeFinishedShown() && IsShown(BtnSellDeactive)) SetHint(true);
@@ -104,7 +105,8 @@ void MenuKnitting::SetSellPriceButtonStatus(bool status) {
     }
     if (txtSell3X) txtSell3X->text = "X" + std::to_string(sellMultiplier) + " SELL";
     if (txtSell3XPrice)
-      txtSell3XPrice->text = "$" + TextUtility::MoneyToString(sellPrice * static_cast<float>(sellMultiplier), "0");
+      txtSell3XPrice->text =
+          "$" + TextUtility::MoneyToString(sellPrice * static_cast<float>(sellMultiplier), "0");
   }
   SetShown(BtnSell3X, status);
 }
@@ -141,8 +143,9 @@ void MenuKnitting::OpenMoreRopeOffer(int multiplier) {
     return;
   }
   IsMoreRopePopupCreated = true;
-  popups->KnittingMoreOffer([this, multiplier](UIBaseBonusFullPopup* popup) { TryMoreRope(popup, multiplier); },
-                            [] {}, [this] { OnClick_Home(); }, multiplier);
+  popups->KnittingMoreOffer(
+      [this, multiplier](UIBaseBonusFullPopup* popup) { TryMoreRope(popup, multiplier); }, [] {},
+      [this] { OnClick_Home(); }, multiplier);
 }
 
 int MenuKnitting::MoreRopeAmount(int offerValue, int multiplier) {
@@ -153,17 +156,18 @@ void MenuKnitting::TryMoreRope(UIBaseBonusFullPopup* popup, int multiplier) {
   if (!AdvertisingManager::Instance) return;
   // The reward arrives later; the popup may be gone by then.
   std::weak_ptr<void> popupAlive = popup ? popup->Lifetime() : std::weak_ptr<void>();
-  AdvertisingManager::Instance->ShowRewarded(EventManager::RW_Knit_MoreRope_Popup, [this, popup, popupAlive,
-                                                                                     multiplier] {
-    const int value = Config() ? Config()->KnittingMoreRopeOfferValue : 500;
-    if (CoinManager::Instance) CoinManager::Instance->AddRope(static_cast<float>(MoreRopeAmount(value, multiplier)));
-    SetShown(ObjRopeFinished, false);
-    SetShown(ObjArrow2Home, false);
-    SetHint(true);
-    if (KnittingSystem* knitting = Knitting()) knitting->Refresh();
-    IsMoreRopePopupCreated = false;
-    if (popup && !popupAlive.expired()) popup->SelfDestroy();
-  });
+  AdvertisingManager::Instance->ShowRewarded(
+      EventManager::RW_Knit_MoreRope_Popup, [this, popup, popupAlive, multiplier] {
+        const int value = Config() ? Config()->KnittingMoreRopeOfferValue : 500;
+        if (CoinManager::Instance)
+          CoinManager::Instance->AddRope(static_cast<float>(MoreRopeAmount(value, multiplier)));
+        SetShown(ObjRopeFinished, false);
+        SetShown(ObjArrow2Home, false);
+        SetHint(true);
+        if (KnittingSystem* knitting = Knitting()) knitting->Refresh();
+        IsMoreRopePopupCreated = false;
+        if (popup && !popupAlive.expired()) popup->SelfDestroy();
+      });
 }
 
 void MenuKnitting::ActivateSellFlow() {

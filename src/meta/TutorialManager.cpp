@@ -60,7 +60,8 @@ void TutorialManager::SetMergeArrow(bool shown) {
 }
 
 Sequence TutorialManager::ITutorial() {
-  RopeSystemController* map = MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
+  RopeSystemController* map =
+      MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
   if (!map) {
     IsTutorialActive = false;
     co_return;

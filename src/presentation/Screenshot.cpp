@@ -20,11 +20,13 @@ uint8_t ToByte(float channel) {
 
 bool Valid(const Screenshot::Image& image) {
   return image.width > 0 && image.height > 0 &&
-         image.rgba.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * kChannels;
+         image.rgba.size() ==
+             static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * kChannels;
 }
 
 void AppendBytes(void* context, void* data, int size) {
-  if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  if (size > 0)
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
 }  // namespace
@@ -61,8 +63,8 @@ Screenshot::Image Screenshot::CopyFromBottomLeft(const Image& source, int x, int
 std::string Screenshot::EncodePng(const Image& image) {
   std::string png;
   if (!Valid(image)) return png;
-  const int ok = stbi_write_png_to_func(&AppendBytes, &png, image.width, image.height, kChannels, image.rgba.data(),
-                                        image.width * kChannels);
+  const int ok = stbi_write_png_to_func(&AppendBytes, &png, image.width, image.height, kChannels,
+                                        image.rgba.data(), image.width * kChannels);
   if (!ok) png.clear();
   return png;
 }
@@ -70,8 +72,8 @@ std::string Screenshot::EncodePng(const Image& image) {
 bool Screenshot::WritePng(const std::filesystem::path& path, const Image& image) {
   const std::string png = EncodePng(image);
   if (png.empty()) {
-    Log::Error("Screenshot: cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-               " picture");
+    Log::Error("Screenshot: cannot encode a " + std::to_string(image.width) + " x " +
+               std::to_string(image.height) + " picture");
     return false;
   }
   std::string error;

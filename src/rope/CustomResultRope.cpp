@@ -11,7 +11,8 @@ void CustomResultRope::Initialize(FactoryRope::eRope ropeType, const std::vector
   if (!factory) return;
   for (int i = 0; i < length; ++i) {
     const Vec3 offset(0.0f, kPieceSpacing * static_cast<float>(i), 0.0f);
-    if (auto* piece = factory->ResultRopePart(ropeType, materials, &transform(), offset)) Parts.push_back(piece);
+    if (auto* piece = factory->ResultRopePart(ropeType, materials, &transform(), offset))
+      Parts.push_back(piece);
   }
 }
 

@@ -81,11 +81,12 @@ InputReelController* FactoryRope::InputReel(InputReelGroup* mGroup, ReelSlot* si
   return reel;
 }
 
-CustomRoll* FactoryRope::CustomRoll(RopeSystemController* system, Transform* parent, const Vec3& localPosition,
-                                    lumora::CustomRoll* previousRoll, float scale) {
+CustomRoll* FactoryRope::CustomRoll(RopeSystemController* system, Transform* parent,
+                                    const Vec3& localPosition, lumora::CustomRoll* previousRoll,
+                                    float scale) {
   const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
-  auto* roll = Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", origin + localPosition, QuatIdentity(),
-                                         parent);
+  auto* roll = Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", origin + localPosition,
+                                         QuatIdentity(), parent);
   if (!roll) return nullptr;
   roll->transform().setLocalScale(Vec3(scale));
   roll->Initialize(system, previousRoll);
@@ -96,8 +97,8 @@ CustomRollPart* FactoryRope::RollPart(const std::vector<const Material*>& materi
                                       Transform* parent, const Quat& localRotation) {
   const RopeTemplateSet* set = TemplateSetFor(ropeType);
   const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
-  auto* part = Spawn<CustomRollPart>(set ? set->PrfRollPart : nullptr, "PrfRollPart", origin, QuatIdentity(),
-                                     parent);
+  auto* part =
+      Spawn<CustomRollPart>(set ? set->PrfRollPart : nullptr, "PrfRollPart", origin, QuatIdentity(), parent);
   if (!part) return nullptr;
   part->transform().setLocalRotation(localRotation);
   part->Initialize(materials, ropeType);
@@ -113,7 +114,8 @@ CustomResultRope* FactoryRope::CustomResultRope(eRope ropeType, const std::vecto
   return rope;
 }
 
-CustomResultRopePart* FactoryRope::ResultRopePart(eRope ropeType, const std::vector<const Material*>& materials,
+CustomResultRopePart* FactoryRope::ResultRopePart(eRope ropeType,
+                                                  const std::vector<const Material*>& materials,
                                                   Transform* parent, const Vec3& localPosition) {
   const RopeTemplateSet* set = TemplateSetFor(ropeType);
   const Vec3 origin = parent ? parent->position() : Vec3(0.0f);

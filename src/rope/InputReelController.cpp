@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
-// PENDING_VERLET #include "engine/physics/VerletRope.h"
+#include "engine/physics/VerletRope.h"
 #include "engine/render/MeshRenderer.h"
 #include "frame/GameConfigManager.h"
 #include "frame/TextUtility.h"
@@ -83,24 +83,25 @@ float InputReelController::StretchingScaleFor(int product) {
 
 void InputReelController::SetStretchingScaleForMultiplier(int speedMultiplier, int clickMultiplier) {
   stretchingScale_ = StretchingScaleFor(speedMultiplier * clickMultiplier);
-  // PENDING_VERLET if (MRope) MRope->stretchingScale = stretchingScale_;
+  if (MRope) MRope->stretchingScale = stretchingScale_;
 }
 
 void InputReelController::SetPriceText(bool state) {
   if (!MRotationFixer) return;
   GameObject& label = MRotationFixer->gameObject();
-  const bool appearing = state && !label.activeSelf();
-  if (label.activeSelf() != state) label.SetActive(state);
-  if (!state) return;
-  if (!appearing && Time::time() < nextPriceRefresh_) return;
-  nextPriceRefresh_ = Time::time() + kPriceRefreshPeriod;
-  WritePrice();
+  if (label.activeSelf() == state) return;
+  label.SetActive(state);
+  if (state) WritePrice(PrefUtility::GetIncomeLevel());
 }
 
-void InputReelController::WritePrice() {
+void InputReelController::RefreshPriceText(int incomeLevel) {
+  if (MRotationFixer && MRotationFixer->gameObject().activeSelf()) WritePrice(incomeLevel);
+}
+
+void InputReelController::WritePrice(int incomeLevel) {
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config) return;
-  const float gain = config->GetMoneyPointSingleRopeGain(RopeLevel, PrefUtility::GetIncomeLevel());
+  const float gain = config->GetMoneyPointSingleRopeGain(RopeLevel, incomeLevel);
   if (gain == shownPrice_) return;
   shownPrice_ = gain;
   MRotationFixer->SetText("$" + TextUtility::MoneyToString(gain, "0.0"));

@@ -40,21 +40,20 @@ class InputReelController final : public Component {
   // The strand's stretching for the product of the speed and auto-click factors.
   static float StretchingScaleFor(int product);
   float StretchingScale() const { return stretchingScale_; }
-  // Called every fixed step: toggles the label, and rewrites it only when it appears or its value may
-  // have changed (at most every kPriceRefreshPeriod), so idling allocates nothing per step.
+  // Called every fixed step: toggles the label and writes it when it appears.
   void SetPriceText(bool state);
+  // Rewrites a shown label when its value changed (an income upgrade); the group calls it every 0.25 s
+  // with the income level it read, so idling reads nothing per step.
+  void RefreshPriceText(int incomeLevel);
   const Material* GetMaterial() const;
   void Destroy();
 
-  static constexpr double kPriceRefreshPeriod = 0.25;
-
  private:
   Sequence IGrow();
-  void WritePrice();
+  void WritePrice(int incomeLevel);
 
   float stretchingScale_ = 1.1f;
   float shownPrice_ = -1.0f;
-  double nextPriceRefresh_ = 0.0;
 };
 
 }  // namespace lumora

@@ -13,6 +13,7 @@
 #include "frame/GameManager.h"
 #include "frame/TextUtility.h"
 #include "monetisation/EventManager.h"
+#include "persistence/PrefUtility.h"
 #include "presentation/FactoryEffect.h"
 #include "presentation/HapticUtility.h"
 #include "presentation/InGameAudioManager.h"
@@ -80,7 +81,8 @@ void InputReelGroup::FromSave(const DataInputReelGroup& record) {
   levels.reserve(record.InputReels.size());
   for (const DataInputReel& r : record.InputReels) {
     if (r.ReelLevel < 0) {
-      Log::Error("InputReelGroup: saved reel level " + std::to_string(r.ReelLevel) + " is not a level; skipped");
+      Log::Error("InputReelGroup: saved reel level " + std::to_string(r.ReelLevel) +
+                 " is not a level; skipped");
       continue;
     }
     levels.push_back(r.ReelLevel);
@@ -89,7 +91,8 @@ void InputReelGroup::FromSave(const DataInputReelGroup& record) {
   const GameConfigManager* config = GameConfigManager::Instance;
   const bool variable = config && config->IsSlotAddEnabled;
   int slots = ReelSlotsTotalCount();
-  if (variable) slots = levels.empty() ? config->MinSlotCount : (record.SlotCount > 0 ? record.SlotCount : slots);
+  if (variable)
+    slots = levels.empty() ? config->MinSlotCount : (record.SlotCount > 0 ? record.SlotCount : slots);
   if (slots < static_cast<int>(levels.size())) {
     // A file whose slot count cannot seat its own reels: keep the reels.
     Log::Error("InputReelGroup: saved slot count " + std::to_string(slots) + " is below its " +
@@ -158,7 +161,8 @@ void InputReelGroup::LayOut(const std::vector<int>& levels, int fxIndex) {
   for (int i = 0; factory && i < n; ++i) {
     ReelSlot* slot = GetClosestLocalAngle(RingAngle(i, n), false);
     if (!slot) continue;
-    if (InputReelController* reel = factory->InputReel(this, slot, levels[i], i == fxIndex)) Ropes.push_back(reel);
+    if (InputReelController* reel = factory->InputReel(this, slot, levels[i], i == fxIndex))
+      Ropes.push_back(reel);
   }
   InputReelCount = static_cast<int>(Ropes.size());
 }
@@ -352,7 +356,8 @@ void InputReelGroup::FinishMerge() {
   std::vector<int> levels;
   levels.reserve(Ropes.size());
   for (const InputReelController* reel : Ropes)
-    if (std::find(merging_.begin(), merging_.end(), reel) == merging_.end()) levels.push_back(reel->RopeLevel);
+    if (std::find(merging_.begin(), merging_.end(), reel) == merging_.end())
+      levels.push_back(reel->RopeLevel);
   levels.push_back(newLevel);
   merging_.clear();
   const int n = static_cast<int>(levels.size());
@@ -362,7 +367,8 @@ void InputReelGroup::FinishMerge() {
   if (FactoryEffect* fx = FactoryEffect::Instance; fx && config) {
     fx->Merge(kMeetingPoint, config->GetRopeReelLevelElement(newLevel - 1).MergeColor, 0.6f);
     if (!Ropes.empty() && Ropes.back()->BottomTip)
-      fx->Merge(Ropes.back()->BottomTip->position(), config->GetRopeReelLevelElement(newLevel).MergeColor, 1.25f);
+      fx->Merge(Ropes.back()->BottomTip->position(), config->GetRopeReelLevelElement(newLevel).MergeColor,
+                1.25f);
   }
   CurrentRopeType = static_cast<FactoryRope::eRope>(InputReelCount - 1);
   RefreshResultRope();
@@ -403,12 +409,14 @@ void InputReelGroup::SetReelMeshIndex(int index) {
 
 void InputReelGroup::SetStretchingScaleForSpeedMultiplier(int multiplier) {
   SpeedMultiplier = multiplier;
-  for (InputReelController* reel : Ropes) reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
+  for (InputReelController* reel : Ropes)
+    reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
 }
 
 void InputReelGroup::SetStretchingScaleForAutoclickMultiplier(int multiplier) {
   AutoClickMultiplier = multiplier;
-  for (InputReelController* reel : Ropes) reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
+  for (InputReelController* reel : Ropes)
+    reel->SetStretchingScaleForMultiplier(SpeedMultiplier, AutoClickMultiplier);
 }
 
 void InputReelGroup::RefreshResultRope() {
@@ -419,8 +427,8 @@ void InputReelGroup::RefreshResultRope() {
   }
   // No strands, no rope: the ring can only be empty again after a special rope ends.
   if (Ropes.empty() || !ResultRopesParent || !FactoryRope::Instance) return;
-  if (auto* rope = FactoryRope::Instance->CustomResultRope(CurrentRopeType, GetCurrentMaterials(), ResultRopesParent,
-                                                           Vec3(0.0f), kResultRopeLength))
+  if (auto* rope = FactoryRope::Instance->CustomResultRope(CurrentRopeType, GetCurrentMaterials(),
+                                                           ResultRopesParent, Vec3(0.0f), kResultRopeLength))
     OutputRope = &rope->gameObject();
 }
 
@@ -466,6 +474,9 @@ Sequence InputReelGroup::IPerSec() {
           MSystem->GetSpeedRegulated() / 360.0f * 2.0f * MoneyPoint->CalculateMoney(GetCurrentRopeLevels());
       TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
     }
+    // The reels' price labels follow an income upgrade on the same beat.
+    const int incomeLevel = PrefUtility::GetIncomeLevel();
+    for (InputReelController* reel : Ropes) reel->RefreshPriceText(incomeLevel);
     co_await WaitSeconds(kPerSecPeriod);
   }
 }

@@ -62,8 +62,8 @@ void OutputReelController::RefreshResultRope() {
   }
   if (!MSystem || !IncomingRopesParent || !FactoryRope::Instance || MSystem->RopesCount() <= 0) return;
   const auto type = static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType());
-  if (auto* rope = FactoryRope::Instance->CustomResultRope(type, MSystem->GetCurrentMaterials(), IncomingRopesParent,
-                                                           Vec3(0.0f), kResultRopeLength))
+  if (auto* rope = FactoryRope::Instance->CustomResultRope(
+          type, MSystem->GetCurrentMaterials(), IncomingRopesParent, Vec3(0.0f), kResultRopeLength))
     InputRope = &rope->gameObject();
 }
 

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/GameConfigManager.h"
 #include "persistence/SaveSystem.h"
 #include "presentation/HapticUtility.h"
@@ -117,7 +119,8 @@ void RopeSystemController::FixedUpdate() {
 
   const BonusManager* bonus = BonusManager::Instance;
   const bool autoClick = bonus && bonus->IsAutoClickActive;
-  const bool held = Config() && Config()->IsHoldEnable && MenuGame::Instance && MenuGame::Instance->IsTouchDown;
+  const bool held =
+      Config() && Config()->IsHoldEnable && MenuGame::Instance && MenuGame::Instance->IsTouchDown;
   const float now = static_cast<float>(Time::timeSinceLevelLoad());
   if ((autoClick || held) && now - LastAutoClickTime > kAutoClickPeriod) {
     LastAutoClickTime = now;
@@ -214,7 +217,8 @@ Vec3 RopeSystemController::MoneyPointPosition() const {
 // ---------------------------------------------------------------- bonuses
 
 void RopeSystemController::ActivateBonusMoney(float multiplier) {
-  if (MInputReelGroup && MInputReelGroup->MoneyPoint) MInputReelGroup->MoneyPoint->ActivateBonusMoneyPoint(multiplier);
+  if (MInputReelGroup && MInputReelGroup->MoneyPoint)
+    MInputReelGroup->MoneyPoint->ActivateBonusMoneyPoint(multiplier);
 }
 
 void RopeSystemController::DeactivateBonusMoney() {
@@ -255,7 +259,9 @@ void RopeSystemController::SellRolls(int multiplier) {
 }
 
 Vec3 RopeSystemController::ScreenPointOf(const Vec3& world) const {
-  return world;
+  const Camera* camera = Camera::Main(scene());
+  if (!camera) return world;
+  return camera->WorldToScreenPoint(world, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
 }
 
 void RopeSystemController::SellRollsWithMultiplier(int multiplier) {

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/CoinManager.h"
@@ -15,6 +16,8 @@
 #include "frame/GameManager.h"
 #include "frame/MainLevelManager.h"
 #include "frame/TextUtility.h"
+#include "knitting/KnittingSystem.h"
+#include "meta/TutorialManager.h"
 #include "monetisation/EventManager.h"
 #include "persistence/PrefUtility.h"
 #include "presentation/ObjectFlow.h"
@@ -28,6 +31,8 @@ namespace {
 
 constexpr double kSpeedUpHintIdleSeconds = 8.0;
 constexpr float kKnitBadgeMinimumRope = 50.0f;
+constexpr float kSell5xPulseScale = 1.3f;
+constexpr float kSell5xPulseSeconds = 0.2f;
 // Bonus indices of the HUD's bonus lists.
 constexpr int kBonusMoney = 0;
 constexpr int kBonusAutoClick = 1;
@@ -60,9 +65,21 @@ void Tapped(std::string_view activity) {
     EventManager::Instance->QuilloEvent("button_tapped", ParameterBag().Set("activity_name", activity));
 }
 
-// Garment sizes arrive with the knitting system; until then the badge counts one garment.
+// Ready when the money covers the price, else offered for an advertisement where allowed, else locked.
+UIUpgradeItem::eStatus ByMoney(float money, float price, bool adOffered) {
+  if (money >= price) return UIUpgradeItem::eStatus::READY;
+  return adOffered ? UIUpgradeItem::eStatus::LOCKED_AD_ENABLED : UIUpgradeItem::eStatus::LOCKED;
+}
+
+void Apply(UIUpgradeItem* item, UIUpgradeItem::eStatus status, float price) {
+  if (!item) return;
+  item->SetStatus(status);
+  item->SetPrice(price);
+}
+
 int CurrentKnitItemSize() {
-  return 0;
+  const MainLevelManager* levels = MainLevelManager::Instance;
+  return levels && levels->ActiveKnittingSystem ? levels->ActiveKnittingSystem->GetItemSize() : 0;
 }
 
 }  // namespace
@@ -114,46 +131,26 @@ void MenuGame::RefreshUpgrades() {
   const float money = PrefUtility::GetMoney();
   RefreshMapButtons(*config);
 
-  RopeSystemController* map = ActiveMap();
+  const RopeSystemController* map = ActiveMap();
   const UpgradeManager* upgrades = UpgradeManager::Instance;
   using S = UIUpgradeItem::eStatus;
-  if (UIUpgradeItem* add = UpgradeButton(0)) {
-    const float price = config->GetAddRopePrice(PrefUtility::GetAddLevel());
-    S status = S::LOCKED;
-    if (!map || !map->IsReelAddable()) {
-      status = S::MAX;
-    } else if (money >= price) {
-      status = S::READY;
-    } else if (config->IsFreeRopeAddUpgradeReadyToEnable() && upgrades && upgrades->IsAddRopeFreeAvailable) {
-      status = S::LOCKED_AD_ENABLED;
-    }
-    add->SetStatus(status);
-    add->SetPrice(price);
-  }
-  if (UIUpgradeItem* merge = UpgradeButton(1)) {
-    const float price = config->GetMergePrice(PrefUtility::GetMergeLevel());
-    S status = S::LOCKED;
-    if (!map || !map->IsMergable()) {
-      status = S::LOCKED;
-    } else if (money >= price) {
-      status = S::READY;
-    } else if (config->IsFreeMergeUpgradeReadyToEnable() && upgrades && upgrades->IsMergeFreeAvailable) {
-      status = S::LOCKED_AD_ENABLED;
-    }
-    merge->SetStatus(status);
-    merge->SetPrice(price);
-  }
-  if (UIUpgradeItem* income = UpgradeButton(2)) {
-    const float price = config->GetIncomePrice(PrefUtility::GetIncomeLevel());
-    S status = S::LOCKED;
-    if (money >= price) {
-      status = S::READY;
-    } else if (config->IsFreeIncomeUpgradeReadyToEnable() && upgrades && upgrades->IsIncomeUpgradeFreeAvailable) {
-      status = S::LOCKED_AD_ENABLED;
-    }
-    income->SetStatus(status);
-    income->SetPrice(price);
-  }
+
+  const float addPrice = config->GetAddRopePrice(PrefUtility::GetAddLevel());
+  const bool addOffered =
+      config->IsFreeRopeAddUpgradeReadyToEnable() && upgrades && upgrades->IsAddRopeFreeAvailable;
+  const bool addable = map && map->IsReelAddable();
+  Apply(UpgradeButton(0), addable ? ByMoney(money, addPrice, addOffered) : S::MAX, addPrice);
+
+  const float mergePrice = config->GetMergePrice(PrefUtility::GetMergeLevel());
+  const bool mergeOffered =
+      config->IsFreeMergeUpgradeReadyToEnable() && upgrades && upgrades->IsMergeFreeAvailable;
+  const bool mergeable = map && map->IsMergable();
+  Apply(UpgradeButton(1), mergeable ? ByMoney(money, mergePrice, mergeOffered) : S::LOCKED, mergePrice);
+
+  const float incomePrice = config->GetIncomePrice(PrefUtility::GetIncomeLevel());
+  const bool incomeOffered =
+      config->IsFreeIncomeUpgradeReadyToEnable() && upgrades && upgrades->IsIncomeUpgradeFreeAvailable;
+  Apply(UpgradeButton(2), ByMoney(money, incomePrice, incomeOffered), incomePrice);
 }
 
 UIUpgradeItem* MenuGame::UpgradeButton(size_t index) const {
@@ -163,7 +160,8 @@ UIUpgradeItem* MenuGame::UpgradeButton(size_t index) const {
 float MenuGame::NewMapProgress() const {
   const GameConfigManager* config = GameConfigManager::Instance;
   const float limit = config ? config->NewMapRopeLimit : 0.0f;
-  const float collected = CoinManager::Instance ? CoinManager::Instance->TotalRope : PrefUtility::GetTotalRope();
+  const float collected =
+      CoinManager::Instance ? CoinManager::Instance->TotalRope : PrefUtility::GetTotalRope();
   // A limit of nothing is reached at once.
   if (!(limit > 0.0f)) return 1.0f;
   const float p = collected / limit;
@@ -240,8 +238,8 @@ void MenuGame::RefreshBonusUI() {
   SetShown(GetUIBonusButton(kBonusMoney), bonus->IsMoney2xCanShow && !bonus->IsMoneyXActive);
   SetShown(GetUIBonusButton(kBonusAutoClick), bonus->IsAutoClickCanShow && !bonus->IsAutoClickActive);
   SetShown(GetUIBonusButton(kBonusSpeed), bonus->IsSpeedUpCanShow && !bonus->IsSpeedUpActive);
-  SetShown(GetUIBonusButton(kBonusSpecialRope), bonus->IsAddSpecialRopeCanShow &&
-                                                    !bonus->IsAddSpecialRopeActive && map && map->IsReelAddable());
+  SetShown(GetUIBonusButton(kBonusSpecialRope),
+           bonus->IsAddSpecialRopeCanShow && !bonus->IsAddSpecialRopeActive && map && map->IsReelAddable());
   SetShown(GetUIBonusButton(kBonusAddSlot), bonus->IsScaleSlotCanShow);
 }
 
@@ -284,7 +282,8 @@ bool MenuGame::GetSell5xButtonVisibility() const {
 }
 
 void MenuGame::SetSell5xFill(float fill) {
-  if (Sell5XButtonFrontFill) Sell5XButtonFrontFill->fillAmount = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 0.0f;
+  if (Sell5XButtonFrontFill)
+    Sell5XButtonFrontFill->fillAmount = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 0.0f;
 }
 
 void MenuGame::SetSell5xColor(Color color) {
@@ -293,7 +292,8 @@ void MenuGame::SetSell5xColor(Color color) {
 
 void MenuGame::ShowSell5xPrice() {
   if (Sell5XButtonPrice)
-    Sell5XButtonPrice->text = "$" + TextUtility::MoneyToString(sell5Xprice * static_cast<float>(sell5XMultiplier), "0");
+    Sell5XButtonPrice->text =
+        "$" + TextUtility::MoneyToString(sell5Xprice * static_cast<float>(sell5XMultiplier), "0");
 }
 
 void MenuGame::SetSell5xButtonText(int multiplier) {
@@ -304,7 +304,15 @@ void MenuGame::SetSell5xButtonText(int multiplier) {
   PulseSell5xCaption();
 }
 
-void MenuGame::PulseSell5xCaption() {}
+void MenuGame::PulseSell5xCaption() {
+  Transform& caption = Sell5XButtonText->transform();
+  // A new multiplier restarts the pulse from rest rather than stacking on the one still running.
+  Tweens::Kill(caption);
+  caption.setLocalScale(Vec3(1.0f));
+  Tweens::Scale(caption, Vec3(kSell5xPulseScale), kSell5xPulseSeconds)
+      .SetLoops(2, LoopType::Yoyo)
+      .SetEase(Ease::InFlash);
+}
 
 void MenuGame::SetSell5XPriceText(float price) {
   sell5Xprice = price;
@@ -406,14 +414,22 @@ bool MenuGame::SpeedUpHintDue() const {
   return now - LastTouchTime > kSpeedUpHintIdleSeconds;
 }
 
+// From the first reel until its pause ends, the guide shows and hides the hint itself.
+bool MenuGame::TutorialOwnsHint() {
+  const TutorialManager* tutorial = TutorialManager::Instance;
+  if (!tutorial || !tutorial->IsTutorialActive) return false;
+  using Step = TutorialManager::eStep;
+  const Step step = tutorial->Step();
+  return step == Step::EARN_10 || step == Step::PAUSE;
+}
+
 Sequence MenuGame::ISpeedUpHint() {
   while (!GameManager::Instance || !GameManager::Instance->IsSystemInitialized) co_await NextFrame();
   while (true) {
-    if (SpeedUpHintDue()) {
-      SetTapToSpeedUpVisibility(true);
-      co_await NextFrame();
-    } else {
-      SetTapToSpeedUpVisibility(false);
+    if (!TutorialOwnsHint()) {
+      const bool due = SpeedUpHintDue();
+      SetTapToSpeedUpVisibility(due);
+      if (due) co_await NextFrame();
     }
     co_await WaitSeconds(1.0);
   }

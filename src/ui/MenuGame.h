@@ -125,6 +125,7 @@ class MenuGame final : public Component {
   void ShowSell5xPrice();
   void PulseSell5xCaption();
   bool SpeedUpHintDue() const;
+  static bool TutorialOwnsHint();
   Sequence ISpeedUpHint();
 };
 

@@ -12,7 +12,8 @@ std::string RopeLevelText::Level(int level) {
 
 std::string RopeLevelText::Gain(int level) {
   const GameConfigManager* config = GameConfigManager::Instance;
-  const float gain = config ? config->GetMoneyPointSingleRopeGain(level, PrefUtility::GetIncomeLevel()) : 0.0f;
+  const float gain =
+      config ? config->GetMoneyPointSingleRopeGain(level, PrefUtility::GetIncomeLevel()) : 0.0f;
   return "$" + TextUtility::MoneyToString(gain, "0.0");
 }
 

@@ -44,7 +44,8 @@ void Pay(float price, std::string_view source, std::string_view counter) {
 
 void UpgradeEvent(std::string_view name, int value) {
   if (EventManager::Instance)
-    EventManager::Instance->QuilloEvent("upgrade", ParameterBag().Set("upgrade_name", name).Set("value", value));
+    EventManager::Instance->QuilloEvent("upgrade",
+                                        ParameterBag().Set("upgrade_name", name).Set("value", value));
 }
 
 void Haptic() {
@@ -169,6 +170,17 @@ void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
   IncomeUpgrade();
 }
 
+void UpgradeManager::IncomeUpgrade() {
+  if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayIncomeUpgrade();
+  const int incomeLevel = PrefUtility::GetIncomeLevel() + 1;
+  PrefUtility::SetIncomeLevel(incomeLevel);
+  RopeSystemController* map = Map();
+  if (map && FactoryEffect::Instance) FactoryEffect::Instance->Upgrade(map->MoneyPointPosition());
+  RefreshMenu();
+  Haptic();
+  UpgradeEvent("income", incomeLevel);
+}
+
 // The free windows end with a refresh, so the offer comes back even on a rotor that earns nothing.
 void UpgradeManager::DelayForAddUpgrade() {
   IsAddRopeFreeAvailable = true;
@@ -203,7 +215,8 @@ void UpgradeManager::OnMerged(int newRopeLevel, int maxLevelBeforeMerge) {
     Log::Info("HIGH SCORE!!");
     if (EventManager* events = EventManager::Instance) {
       events->LevelCompleted(newRopeLevel);
-      events->QuilloEvent("item_unlocked", ParameterBag().Set("item_name", "color").Set("value", newRopeLevel));
+      events->QuilloEvent("item_unlocked",
+                          ParameterBag().Set("item_name", "color").Set("value", newRopeLevel));
     }
   }
   RopeSystemController* map = Map();

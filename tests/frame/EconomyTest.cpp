@@ -81,14 +81,16 @@ TEST_F(EconomyTest, PricesAndGainsFollowTheFormula) {
 
 TEST_F(EconomyTest, RopeLevelsWrapAndTheSpecialRopeHasItsOwnLevel) {
   const GameConfigManager& c = Make();
-  ASSERT_EQ(c.RopeReelMaterialsCount(), 8);
-  EXPECT_EQ(c.SpecialRopeLevel(), 9);
-  EXPECT_EQ(c.GetRopeReelLevelElement(8).RopeMaterial, c.RopeReelMaterials[0].RopeMaterial);
-  EXPECT_EQ(c.GetRopeReelLevelElement(9).RopeMaterial, c.SpecialRopeReelMaterial.RopeMaterial);
-  EXPECT_EQ(c.GetRopeReelLevelElement(10).RopeMaterial, c.RopeReelMaterials[2].RopeMaterial);
-  EXPECT_EQ(c.GetRopeReelLevelElement(-1).RopeMaterial, c.RopeReelMaterials[7].RopeMaterial);
-  EXPECT_EQ(c.MaterialToRopeLevel(c.RopeReelMaterials[3].RopeMaterial), 3);
-  EXPECT_EQ(c.MaterialToRopeLevel(c.SpecialRopeReelMaterial.RopeMaterial), 9);
+  const int n = c.RopeReelMaterialsCount();
+  ASSERT_GE(n, 3);
+  EXPECT_EQ(c.SpecialRopeLevel(), n + 1);
+  EXPECT_EQ(c.GetRopeReelLevelElement(n).RopeMaterial, c.RopeReelMaterials[0].RopeMaterial);
+  EXPECT_EQ(c.GetRopeReelLevelElement(n + 1).RopeMaterial, c.SpecialRopeReelMaterial.RopeMaterial);
+  EXPECT_EQ(c.GetRopeReelLevelElement(n + 2).RopeMaterial, c.RopeReelMaterials[2].RopeMaterial);
+  EXPECT_EQ(c.GetRopeReelLevelElement(n + 3).RopeMaterial, c.RopeReelMaterials[3].RopeMaterial);
+  EXPECT_EQ(c.GetRopeReelLevelElement(-1).RopeMaterial, c.RopeReelMaterials[n - 1].RopeMaterial);
+  EXPECT_EQ(c.MaterialToRopeLevel(c.RopeReelMaterials[2].RopeMaterial), 2);
+  EXPECT_EQ(c.MaterialToRopeLevel(c.SpecialRopeReelMaterial.RopeMaterial), n + 1);
   EXPECT_EQ(c.MaterialToRopeLevel(RopeMaterials::DefaultKnitting()), -1);
 }
 

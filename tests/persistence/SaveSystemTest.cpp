@@ -107,15 +107,14 @@ TEST_F(SaveSystemTest, MapsHaveTheirOwnFiles) {
 TEST_F(SaveSystemTest, DamagedFilesAreLoggedAndKeptAside) {
   WriteDataFile("AdsSystem.json", "{\"popup\": tru");
   WriteDataFile("InputReelSave0.json", "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
-  BootAndStart();
   const uint64_t mark = Log::NextNumber();
+  BootAndStart();  // the map reads its own file as it starts
+  EXPECT_TRUE(Logged("ReadRopeSystemInputReels ERROR", mark));
+  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged"), "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
   const DataAdsSystem ads = SaveSystem::ReadAdsSystem();
   EXPECT_EQ(ads, DataAdsSystem());
   EXPECT_TRUE(Logged("ReadAdsSystem ERROR", mark));
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "AdsSystem.json.damaged"));
-  EXPECT_FALSE(SaveSystem::ReadRopeSystemInputReels(0));
-  EXPECT_TRUE(Logged("ReadRopeSystemInputReels ERROR", mark));
-  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged"), "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
 }
 
 TEST_F(SaveSystemTest, AWriteFailureIsLoggedAndTheGameGoesOn) {

@@ -1,0 +1,335 @@
+#include "content/HudContent.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "content/UIBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/GameConfigManager.h"
+#include "presentation/EffectPrefabs.h"
+#include "presentation/ObjectFlow.h"
+#include "ui/MenuGame.h"
+#include "ui/UIMyRopeElement.h"
+#include "ui/UIMyRopes.h"
+#include "ui/UIUpgradeItem.h"
+
+namespace lumora {
+namespace {
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kLeft{0.0f, 0.5f};
+constexpr Vec2 kRight{1.0f, 0.5f};
+constexpr Color kDim{0, 0, 0, 0.45f};
+
+// Where the totals bar shows money and rope: the sold icons fly there.
+constexpr Vec3 kMoneyTotal{324.0f, 1840.0f, 0.0f};
+constexpr Vec3 kRopeTotal{777.6f, 1840.0f, 0.0f};
+
+struct FlowTemplates {
+  Prefab money = FlowIconPrefab("icon_money");
+  Prefab rope = FlowIconPrefab("icon_rope");
+};
+
+const FlowTemplates& Flows() {
+  static const FlowTemplates templates;
+  return templates;
+}
+
+// A picture that lets the finger through to whatever it decorates.
+Image& Decoration(GameObject& object, std::string sprite, Color color = {1, 1, 1, 1}) {
+  Image& image = ui::AddImage(object, std::move(sprite), color);
+  image.raycastTarget = false;
+  return image;
+}
+
+GameObject& Picture(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                    std::string sprite, Color color = {1, 1, 1, 1}) {
+  GameObject& o = ui::Panel(parent, std::move(name), anchor, position, size);
+  Decoration(o, std::move(sprite), color);
+  return o;
+}
+
+GameObject& Cover(GameObject& parent, std::string name) {
+  GameObject& o = ui::FullPanel(parent, std::move(name));
+  Decoration(o, "cover_locked", kDim);
+  return o;
+}
+
+void BuildTouchArea(GameObject& panel, MenuGame& menu) {
+  GameObject& touch = ui::FullPanel(panel, "Touch");
+  auto& handler = touch.AddComponent<PointerHandler>();
+  handler.driverName = "MenuGame.Touch";
+  handler.onPointerDown = [&menu](Vec2 p) { menu.OnDown_Touch(p); };
+  handler.onPointerUp = [&menu](Vec2) { menu.OnUp_Touch(); };
+}
+
+void BuildMapButtons(GameObject& panel, MenuGame& menu) {
+  Button& next = ui::MakeButton(panel, "BtnNewMap", "MenuGame.OnClick_NextMap", kTop, {0, -250}, {380, 130},
+                                "button_next_map", [&menu] { menu.OnClick_NextMap(); });
+  GameObject& root = next.gameObject();
+  menu.BtnNewMap = &root;
+  menu.BtnNewMapBuyed = &ui::Panel(root, "Earned", kCenter, {0, 0}, {380, 130});
+  ui::Label(*menu.BtnNewMapBuyed, "Text", "", kCenter, {0, 0}, {360, 110}, 52, "NEXT MAP");
+  menu.BtnNewMapBuyable = &ui::Panel(root, "Buyable", kCenter, {0, 0}, {380, 130});
+  ui::Label(*menu.BtnNewMapBuyable, "Text", "", kCenter, {0, 0}, {360, 110}, 52, "BUY MAP");
+  menu.BtnNewMapBuyable->SetActive(false);
+  menu.TxtNewMapPrice =
+      &ui::Label(root, "TxtNewMapPrice", "MenuGame.TxtNewMapPrice", kBottom, {0, 20}, {300, 50}, 36);
+  menu.TxtNewMapPrice->gameObject().SetActive(false);
+  menu.BtnNewMapDeactivate = &Cover(root, "Locked");
+  Picture(*menu.BtnNewMapDeactivate, "Lock", kCenter, {0, 0}, {80, 80}, "icon_lock");
+
+  GameObject& status = ui::Panel(panel, "NewMapStatus", kTop, {0, -350}, {380, 56});
+  Decoration(status, "bar_back");
+  menu.ObjNewMapStatus = &status;
+  GameObject& fill = ui::FullPanel(status, "Fill");
+  menu.ImgNewMapFill = &Decoration(fill, "bar_fill", Color::FromHex(0x7CD67C));
+  menu.ImgNewMapFill->fillMethod = Image::FillMethod::Horizontal;
+  menu.ImgNewMapFill->fillAmount = 0.0f;
+  menu.TxtNewMapFill =
+      &ui::Label(status, "TxtNewMapFill", "MenuGame.TxtNewMapFill", kCenter, {0, 0}, {360, 56}, 40);
+
+  Button& previous =
+      ui::MakeButton(panel, "BtnPreviousMap", "MenuGame.OnClick_PreviousMap", kTop, {0, -250}, {380, 130},
+                     "button_previous_map", [&menu] { menu.OnClick_PreviousMap(); });
+  ui::Label(previous.gameObject(), "Text", "", kCenter, {0, 0}, {360, 110}, 48, "PREVIOUS MAP");
+  menu.BtnPreviousMap = &previous.gameObject();
+  menu.BtnPreviousMap->SetActive(false);
+}
+
+void BuildSideButtons(GameObject& panel, MenuGame& menu) {
+  ui::MakeButton(panel, "BtnSettings", "MenuGame.OnClick_Settings", kTopLeft, {80, -230}, {120, 120},
+                 "button_settings", [&menu] { menu.OnClick_Settings(); });
+
+  Button& ranking = ui::MakeButton(panel, "BtnRanking", "MenuGame.OnClick_Ranking", kTopLeft, {80, -380},
+                                   {120, 120}, "button_ranking", [&menu] { menu.OnClick_Ranking(); });
+  menu.ObjBtnRanking = &ranking.gameObject();
+  menu.TxtRank =
+      &ui::Label(ranking.gameObject(), "TxtRank", "MenuGame.TxtRank", kBottom, {0, -20}, {160, 50}, 36);
+  menu.ObjBtnRanking->SetActive(false);
+
+  Button& ropes = ui::MakeButton(panel, "BtnMyRopes", "MenuGame.OnClick_MyRopes", kTopRight, {-80, -230},
+                                 {120, 120}, "button_my_ropes", [&menu] { menu.OnClick_MyRopes(); });
+  menu.MyRopesButton = &ropes.gameObject();
+  menu.MyRopesButton->SetActive(false);
+
+  Button& knit = ui::MakeButton(panel, "BtnKnitting", "MenuGame.OnClick_Knitting", kTopRight, {-80, -380},
+                                {120, 120}, "button_knitting", [&menu] { menu.OnClick_Knitting(); });
+  menu.ObjBtnKnitting = &knit.gameObject();
+  GameObject& notify = Picture(knit.gameObject(), "Notify", kTopRight, {-10, -10}, {60, 60}, "badge_red");
+  menu.ObjBtnKnittingNotify = &notify;
+  menu.TxtBtnKnitNotify =
+      &ui::Label(notify, "TxtBtnKnitNotify", "MenuGame.TxtBtnKnitNotify", kCenter, {0, 0}, {60, 60}, 34);
+  menu.ObjKnitBtnArrow = &Picture(panel, "KnitArrow", kTopRight, {-210, -380}, {90, 90}, "arrow_right");
+  menu.ObjBtnKnitting->SetActive(false);
+}
+
+// Offer buttons down the left edge, by bonus index; index 2 belongs to no bonus.
+void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
+  static constexpr std::array<const char*, 6> kSprites = {
+      "bonus_xmoney", "bonus_autoclick", nullptr, "bonus_xspeed", "bonus_special_rope", "bonus_add_slot"};
+  menu.UIBonusButtons.assign(kSprites.size(), nullptr);
+  float y = 320.0f;
+  for (size_t i = 0; i < kSprites.size(); ++i) {
+    if (!kSprites[i]) continue;
+    GameObject& button = ui::Panel(panel, "BonusButton" + std::to_string(i), kLeft, {90, y}, {130, 130});
+    ui::AddImage(button, kSprites[i]);
+    button.AddComponent<Button>();
+    button.SetActive(false);
+    menu.UIBonusButtons[i] = &button;
+    y -= 150.0f;
+  }
+}
+
+void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
+  menu.ObjBonusAutoClick = &Picture(panel, "AutoClick", kRight, {-100, 320}, {130, 130}, "badge_autoclick");
+  menu.ObjBonusX5AutoClick =
+      &Picture(panel, "AutoClickX5", kRight, {-100, 320}, {130, 130}, "badge_autoclick_x5");
+  menu.TxtAutoClick =
+      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-100, 230}, {220, 50}, 34);
+}
+
+GameObject& Hint(GameObject& panel, std::string name, std::string text, std::string sprite) {
+  GameObject& hint = ui::Panel(panel, std::move(name), kBottom, {0, 780}, {720, 120});
+  Picture(hint, "Hand", {0.0f, 0.5f}, {70, 0}, {110, 110}, std::move(sprite));
+  ui::Label(hint, "Text", "", kCenter, {50, 0}, {600, 100}, 56, std::move(text));
+  return hint;
+}
+
+void BuildSelling(GameObject& panel, MenuGame& menu) {
+  Button& sell = ui::MakeButton(panel, "SellButton", "MenuGame.OnClick_Sell", kBottom, {-170, 520},
+                                {300, 140}, "button_sell", [&menu] { menu.OnClick_Sell(); });
+  ui::Label(sell.gameObject(), "Text", "", kCenter, {0, 0}, {280, 120}, 60, "SELL");
+  menu.ObjSellButton = &sell.gameObject();
+  menu.ObjSellButtonDeactive = &Cover(sell.gameObject(), "Deactive");
+  menu.ObjTutorialArrowSell = &Picture(panel, "ArrowSell", kBottom, {-170, 660}, {100, 100}, "arrow_down");
+
+  Button& sell5x = ui::MakeButton(panel, "Sell5XButton", "MenuGame.OnClick_Sell5X", kBottom, {170, 520},
+                                  {300, 140}, "button_sell5x", [&menu] { menu.OnClick_Sell5X(); });
+  GameObject& fill = ui::FullPanel(sell5x.gameObject(), "FrontFill");
+  menu.Sell5XButtonFrontFill = &Decoration(fill, "fill_sell5x");
+  menu.Sell5XButtonFrontFill->fillMethod = Image::FillMethod::Horizontal;
+  menu.Sell5XButtonText =
+      &ui::Label(sell5x.gameObject(), "Caption", "MenuGame.Sell5XButtonText", kTop, {0, -40}, {280, 64}, 48);
+  menu.Sell5XButtonPrice =
+      &ui::Label(sell5x.gameObject(), "Price", "MenuGame.Sell5XButtonPrice", kBottom, {0, 36}, {280, 56}, 40);
+  menu.ObjSell5XButton = &sell5x.gameObject();
+  menu.ObjSell5XButton->SetActive(false);
+}
+
+void BuildUpgradeBar(GameObject& panel, MenuGame& menu) {
+  struct Kind {
+    UIUpgradeItem::TYPE type;
+    const char* name;
+    const char* icon;
+    float x;
+  };
+  static constexpr std::array<Kind, 3> kKinds = {
+      Kind{UIUpgradeItem::TYPE::ROPE, "ADD ROPE", "icon_add_rope", -355},
+      Kind{UIUpgradeItem::TYPE::MERGE, "MERGE", "icon_merge", 0},
+      Kind{UIUpgradeItem::TYPE::INCOME, "INCOME", "icon_income", 355}};
+  GameObject& bar = Picture(panel, "UpgradeBar", kBottom, {0, 180}, {1080, 330}, "bar_bottom");
+  menu.UpgradeButtons.clear();
+  for (size_t i = 0; i < kKinds.size(); ++i) {
+    const Kind& kind = kKinds[i];
+    const std::string base = "MenuGame.UpgradeButtons[" + std::to_string(i) + "]";
+    GameObject& o =
+        ui::Panel(bar, std::string("Upgrade") + std::to_string(i), kCenter, {kind.x, 0}, {330, 280});
+    ui::AddImage(o, "button_upgrade");
+    auto& item = o.AddComponent<UIUpgradeItem>();
+    item.type = kind.type;
+    item.Btn = &o.AddComponent<Button>();
+    item.Btn->driverName = base + ".OnClick";
+    item.Btn->AddListener([&item] { item.OnClick(); });
+    GameObject& icon = ui::Panel(o, "Icon", kTop, {0, -75}, {110, 110});
+    item.ImgIcon = &Decoration(icon, kind.icon);
+    item.TxtName = &ui::Label(o, "TxtName", base + ".TxtName", kCenter, {0, -25}, {310, 60}, 42, kind.name);
+    item.TxtPrice = &ui::Label(o, "TxtPrice", base + ".TxtPrice", kBottom, {0, 50}, {310, 70}, 54);
+    item.ObjDeactive = &Cover(o, "Locked");
+    item.ObjAds = &Picture(o, "Ads", kTopRight, {-40, -40}, {96, 96}, "badge_ad");
+    item.txtXAds = &ui::Label(*item.ObjAds, "TxtXAds", base + ".txtXAds", kBottom, {0, -28}, {120, 50}, 40);
+    item.txtXAds->gameObject().SetActive(false);
+    item.ObjAds->SetActive(false);
+    menu.UpgradeButtons.push_back(&item);
+  }
+  menu.ObjTutorialArrowAddRope =
+      &Picture(panel, "ArrowAddRope", kBottom, {-355, 395}, {100, 100}, "arrow_down");
+  menu.ObjTutorialArrowMerge = &Picture(panel, "ArrowMerge", kBottom, {0, 395}, {100, 100}, "arrow_down");
+}
+
+ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, Vec3 target) {
+  GameObject& holder = layer.CreateChild(std::move(name));
+  // A zero-size point: each icon is laid out at its own position.
+  holder.AddComponent<RectTransform>().Place({0, 0}, {0, 0}, {0, 0});
+  auto& flow = holder.AddComponent<ObjectFlow>();
+  flow.Projectile = &icon;
+  GameObject& goal = layer.CreateChild(holder.name() + "Target");
+  goal.transform().setLocalPosition(target);
+  flow.Target = &goal.transform();
+  return flow;
+}
+
+void BuildSellFlows(GameObject& panel, MenuGame& menu) {
+  GameObject& layer = ui::FullPanel(panel, "SellFlows");
+  menu.SellMoneyFlow = &Flow(layer, "SellMoneyFlow", Flows().money, kMoneyTotal);
+  menu.SellMoneyFlow->Seed = 0x5E11;
+  menu.SellRopeFlow = &Flow(layer, "SellRopeFlow", Flows().rope, kRopeTotal);
+  menu.SellRopeFlow->Seed = 0x5E12;
+}
+
+void BuildRopeElement(GameObject& parent, int index, Vec2 position, Vec2 size) {
+  const std::string base = "UIMyRopes.UIMyRopeElements[" + std::to_string(index) + "]";
+  GameObject& o = ui::Panel(parent, "Element" + std::to_string(index), kTop, position, size);
+  ui::AddImage(o, "card");
+  auto& element = o.AddComponent<UIMyRopeElement>();
+  Button& button = o.AddComponent<Button>();
+  button.driverName = base + ".OnClick";
+  button.AddListener([&element] { element.OnClick(); });
+  GameObject& reel = ui::Panel(o, "FrontImage", kTop, {0, -size.y * 0.32f}, {size.y * 0.45f, size.y * 0.45f});
+  element.ImgFrontImage = &Decoration(reel, "rope_level_" + std::to_string(index));
+  element.TxtLevel =
+      &ui::Label(o, "TxtLevel", base + ".TxtLevel", kBottom, {0, size.y * 0.3f}, {size.x - 20, 50}, 38);
+  element.TxtPrice =
+      &ui::Label(o, "TxtPrice", base + ".TxtPrice", kBottom, {0, size.y * 0.12f}, {size.x - 20, 46}, 36);
+  element.ObjLocked = &Cover(o, "Locked");
+  Picture(*element.ObjLocked, "Lock", kCenter, {0, 0}, {90, 90}, "icon_lock");
+  element.ObjAd = &Picture(o, "Ad", kTopRight, {-36, -36}, {80, 80}, "badge_ad");
+  element.ObjAd->SetActive(false);
+}
+
+void BuildMyRopes(GameObject& panel, MenuGame& menu, int levels) {
+  GameObject& root = ui::FullPanel(panel, "MyRopesPanel");
+  ui::AddImage(root, "dim", Color{0, 0, 0, 0.6f});
+  auto& ropes = root.AddComponent<UIMyRopes>();
+  menu.UIMyRopesPanel = &ropes;
+  GameObject& window = Picture(root, "Window", kCenter, {0, -40}, {1000, 1500}, "panel");
+  ui::Label(window, "Title", "", kTop, {0, -90}, {800, 110}, 68, "MY ROPES");
+  ui::MakeButton(window, "Exit", "UIMyRopes.OnClick_Exit", kTopRight, {-60, -60}, {110, 110}, "button_close",
+                 [&ropes] { ropes.OnClick_Exit(); });
+  GameObject& grid = ui::Panel(window, "Elements", kTop, {0, -180 - 600}, {960, 1200});
+  ropes.MyRopeElementsParent = &grid;
+  constexpr int kColumns = 3;
+  const int rows = std::max(1, (levels + kColumns - 1) / kColumns);
+  const float rowHeight = std::min(300.0f, 1200.0f / static_cast<float>(rows));
+  for (int i = 0; i < levels; ++i) {
+    const float x = (static_cast<float>(i % kColumns) - 1.0f) * 310.0f;
+    const float y = -rowHeight * (static_cast<float>(i / kColumns) + 0.5f);
+    BuildRopeElement(grid, i, {x, y}, {290, rowHeight - 20});
+  }
+}
+
+void RouteSettings(GameObject& canvas, MenuGame& menu) {
+  GameObject* settings = canvas.Find("SettingsPanel");
+  if (!settings) {
+    Log::Error("HUD: no settings panel on the canvas");
+    return;
+  }
+  menu.ObjSettings = settings;
+  if (GameObject* exit = settings->Find("Exit"))
+    if (Button* button = exit->GetComponent<Button>()) {
+      button->RemoveAllListeners();
+      button->AddListener([&menu] { menu.OnClick_ExitSettings(); });
+    }
+  Button& close = ui::MakeButton(*settings, "Close", "MenuGame.OnClick_ExitSettings", kCenter, {0, -340},
+                                 {420, 110}, "button_wide", [&menu] { menu.OnClick_ExitSettings(); });
+  ui::Label(close.gameObject(), "Text", "", kCenter, {0, 0}, {400, 100}, 52, "CLOSE");
+}
+
+int RopeLevelCount() {
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (!config || config->RopeReelMaterialsCount() == 0) {
+    Log::Error("HUD: no rope materials on the configuration; the owned-ropes list is empty");
+    return 0;
+  }
+  return config->RopeReelMaterialsCount();
+}
+
+}  // namespace
+
+void BuildHud(GameObject& gamePanel, GameObject& canvas) {
+  auto& menu = gamePanel.AddComponent<MenuGame>();
+  // Draw order is build order: the touch area first, so every button lies on top of it.
+  BuildTouchArea(gamePanel, menu);
+  BuildMapButtons(gamePanel, menu);
+  BuildSideButtons(gamePanel, menu);
+  BuildBonusButtons(gamePanel, menu);
+  BuildAutoClickBadges(gamePanel, menu);
+  menu.ObjTapToSpeedUp = &Hint(gamePanel, "TapToSpeedUp", "TAP TO SPEED UP", "hint_tap");
+  menu.ObjHoldToSpeedUp = &Hint(gamePanel, "HoldToSpeedUp", "HOLD TO SPEED UP", "hint_hold");
+  BuildSelling(gamePanel, menu);
+  BuildUpgradeBar(gamePanel, menu);
+  BuildSellFlows(gamePanel, menu);
+  BuildMyRopes(gamePanel, menu, RopeLevelCount());
+  RouteSettings(canvas, menu);
+}
+
+}  // namespace lumora

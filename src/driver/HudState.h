@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include <nlohmann/json.hpp>
+
+namespace lumora {
+
+class HeadlessPlatform;
+
+// How many recorded sounds and haptic pulses the driver has already reported.
+struct HudReportMarks {
+  size_t sounds = 0;
+  size_t pulses = 0;
+};
+
+// The HUD's part of the driver state: `upgrades`, `tutorial`, `popup`, and the `sounds` and `haptics`
+// played since the last report (which moves the marks on).
+void AddHudState(nlohmann::ordered_json& state, HeadlessPlatform& platform, HudReportMarks& marks);
+
+}  // namespace lumora

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace lumora {
+
+// The current map's rotor and output reel, as state keys of the driver.
+void AddRopeState(nlohmann::ordered_json& state);
+
+}  // namespace lumora

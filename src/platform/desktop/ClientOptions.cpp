@@ -1,0 +1,85 @@
+#include "platform/desktop/ClientOptions.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace lumora {
+namespace {
+
+constexpr int kMaximumFrames = 10'000'000;
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseWindow(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int w = 0;
+  int h = 0;
+  if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+  const auto inRange = [](int side) {
+    return side >= ClientOptions::kMinimumSide && side <= ClientOptions::kMaximumSide;
+  };
+  if (!inRange(w) || !inRange(h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+ParsedClientOptions Refuse(std::string why) {
+  return ParsedClientOptions{std::nullopt, std::move(why)};
+}
+
+}  // namespace
+
+const char* ClientUsage() {
+  return "usage: lumora [--data-dir DIR] [--remote-config FILE] [--window WxH] [--seed N]\n"
+         "              [--frames N [--screenshot FILE.png]]\n"
+         "  --frames N        render N frames on the virtual clock (1/60 s each), then exit\n"
+         "  --screenshot FILE write the last of those frames as a PNG\n";
+}
+
+ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
+  ClientOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    const bool takesValue = arg == "--data-dir" || arg == "--remote-config" || arg == "--window" ||
+                            arg == "--frames" || arg == "--screenshot" || arg == "--seed";
+    if (!takesValue) return Refuse("unknown argument " + arg);
+    if (i + 1 >= args.size()) return Refuse(arg + " needs a value");
+    const std::string& value = args[++i];
+    if (arg == "--data-dir") {
+      if (value.empty()) return Refuse("--data-dir needs a folder");
+      options.dataDir = value;
+    } else if (arg == "--remote-config") {
+      if (value.empty()) return Refuse("--remote-config needs a file");
+      options.remoteConfig = std::filesystem::path(value);
+    } else if (arg == "--window") {
+      if (!ParseWindow(value, options.windowWidth, options.windowHeight))
+        return Refuse("--window takes WIDTHxHEIGHT, each " + std::to_string(ClientOptions::kMinimumSide) + " to " +
+                      std::to_string(ClientOptions::kMaximumSide) + ", not " + value);
+    } else if (arg == "--frames") {
+      if (!ParseWhole(value, options.frames) || options.frames < 1 || options.frames > kMaximumFrames)
+        return Refuse("--frames takes a whole number from 1 to " + std::to_string(kMaximumFrames) + ", not " + value);
+    } else if (arg == "--screenshot") {
+      if (value.empty()) return Refuse("--screenshot needs a file");
+      options.screenshot = value;
+    } else if (!ParseWhole(value, options.seed)) {
+      return Refuse("--seed takes a whole number, not " + value);
+    }
+  }
+  if (!options.screenshot.empty() && options.frames == 0) return Refuse("--screenshot needs --frames N");
+  return ParsedClientOptions{options, {}};
+}
+
+}  // namespace lumora

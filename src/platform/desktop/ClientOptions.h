@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+// What the window client was asked to do on its command line.
+struct ClientOptions {
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+  static constexpr int kMinimumSide = 64;
+  static constexpr int kMaximumSide = 8192;
+
+  std::optional<std::string> dataDir;
+  std::optional<std::filesystem::path> remoteConfig;
+  int windowWidth = kDefaultWidth;
+  int windowHeight = kDefaultHeight;
+  // With frames > 0 the client renders that many frames on the virtual clock and exits.
+  int frames = 0;
+  std::filesystem::path screenshot;
+  uint64_t seed = 1;
+  bool help = false;
+
+  bool IsScripted() const { return frames > 0; }
+};
+
+struct ParsedClientOptions {
+  std::optional<ClientOptions> options;
+  std::string error;  // why the line was refused, when options is empty
+};
+
+// Reads the arguments after the program name. Refuses unknown flags, missing values and values out of
+// range with a message for the player.
+ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args);
+const char* ClientUsage();
+
+}  // namespace lumora

@@ -1,0 +1,349 @@
+#include "platform/desktop/DesktopClient.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "content/MainScene.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/DataFolder.h"
+#include "engine/persistence/SqlitePreferenceStore.h"
+#include "engine/ui/UIInput.h"
+#include "monetisation/AdvertisingManager.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/GlRenderer.h"
+#include "presentation/Screenshot.h"
+
+namespace lumora {
+namespace {
+
+double SteadySeconds() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest frame the game is told about after a stall: the scene clamps too, this keeps the pacer honest.
+constexpr double kLongestFrame = 0.25;
+
+void SetContextAttributes(int profile, int major, int minor, int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+DesktopClient::DesktopClient(ClientOptions options) : options_(std::move(options)) {}
+
+DesktopClient::~DesktopClient() {
+  Shutdown();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopClient::OpenWindow() {
+  // Touches arrive as touches; the mouse copies SDL would also send are dropped by id below.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("client: no video (") + SDL_GetError() + ")");
+    return false;
+  }
+  videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.IsScripted()) flags |= SDL_WINDOW_HIDDEN;
+  struct Attempt {
+    int profile, major, minor, samples;
+  };
+  // Core 3.3 first (with smoothing when a player watches), then GLES 3.0 for drivers that only speak that.
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, options_.IsScripted() ? 0 : 4},
+                              {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
+                              {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}};
+  for (const Attempt& a : attempts) {
+    SetContextAttributes(a.profile, a.major, a.minor, a.samples);
+    window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                               options_.windowHeight, flags);
+    if (!window_) continue;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_ || !context_) {
+    Log::Error(std::string("client: no GL 3.3 or GLES 3.0 context (") + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  // A scripted run goes as fast as it can; a played one waits for the display.
+  SDL_GL_SetSwapInterval(options_.IsScripted() ? 0 : 1);
+  Log::Info(std::string("client: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  renderer_ = std::make_unique<GlRenderer>();
+  if (!renderer_->Initialize()) return false;
+  look_.Attach(*renderer_);
+  return true;
+}
+
+bool DesktopClient::Start() {
+  dataFolder_ = ResolveDataFolder(options_.dataDir);
+  if (dataFolder_.empty()) {
+    Log::Error("client: no usable data folder");
+    return false;
+  }
+  if (!OpenWindow()) return false;
+  Boot();
+  return true;
+}
+
+void DesktopClient::Boot() {
+  Log::AttachFile(dataFolder_ / "lumora.log");
+  RemoveLeftoverTemporaries(dataFolder_);
+  AdvertisingManager::ResetProcessState();
+  DesktopPlatform::Options p;
+  p.dataFolder = dataFolder_;
+  p.remoteConfig = options_.remoteConfig;
+  p.seed = options_.seed;
+  p.soundOutput = !options_.IsScripted();
+  if (options_.IsScripted()) p.realTime = [this] { return clock_; };
+  platform_ = std::make_unique<DesktopPlatform>(std::move(p));
+  platform_->SetPreferenceStore(SqlitePreferenceStore::Open(dataFolder_ / "prefs.sqlite3"));
+  platform_->SetRenderer(renderer_.get());
+  platform_->Install();
+  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
+  input_ = std::make_unique<UIInput>(*scene_);
+  renderer_->SetScene(scene_.get());
+  scene_->Load();
+  loads_ = scene_->LoadCount();
+}
+
+void DesktopClient::Shutdown() {
+  if (!scene_) return;
+  input_.reset();
+  if (renderer_) renderer_->SetScene(nullptr);
+  scene_.reset();
+  if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+  platform_->SetRenderer(nullptr);
+  platform_.reset();
+  Log::AttachFile({});
+}
+
+Vec2 DesktopClient::WindowSize() const {
+  int w = options_.windowWidth;
+  int h = options_.windowHeight;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
+  int dw = options_.windowWidth;
+  int dh = options_.windowHeight;
+  if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return CanvasViewport::Fit(dw, dh).WindowToCanvas(windowPoint, WindowSize());
+}
+
+void DesktopClient::CanvasPointerDown(Vec2 p) {
+  pacer_.Wake(clock_);
+  DesktopAdvertisingWrapper& ads = platform_->Ads();
+  overlayFinger_ = ads.Overlay().IsOpen();
+  if (overlayFinger_) {
+    ads.PointerDown(p);
+    return;
+  }
+  input_->PointerDown(p);
+}
+
+void DesktopClient::CanvasPointerMove(Vec2 p) {
+  if (overlayFinger_) return;
+  input_->PointerMove(p);
+}
+
+void DesktopClient::CanvasPointerUp(Vec2 p) {
+  pacer_.Wake(clock_);
+  if (overlayFinger_) {
+    overlayFinger_ = false;
+    platform_->Ads().PointerUp(p);
+    return;
+  }
+  input_->PointerUp(p);
+}
+
+void DesktopClient::PointerDown(Vec2 w) {
+  CanvasPointerDown(WindowToCanvas(w));
+}
+void DesktopClient::PointerMove(Vec2 w) {
+  CanvasPointerMove(WindowToCanvas(w));
+}
+void DesktopClient::PointerUp(Vec2 w) {
+  CanvasPointerUp(WindowToCanvas(w));
+}
+
+void DesktopClient::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        visible_ = false;
+        // Going to the background: fold the journal in, as the phone may end the process any time.
+        if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+      } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        visible_ = true;
+      }
+      pacer_.Wake(clock_);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) return;
+      mouseDown_ = true;
+      PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+      PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+      mouseDown_ = false;
+      PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vec2 size = WindowSize();
+      const Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+      if (e.type == SDL_FINGERDOWN) {
+        if (finger_ >= 0 || mouseDown_) return;
+        finger_ = e.tfinger.fingerId;
+        PointerDown(at);
+      } else if (e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERMOTION) {
+          PointerMove(at);
+        } else {
+          finger_ = -1;
+          PointerUp(at);
+        }
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void DesktopClient::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void DesktopClient::Render() {
+  int dw = options_.windowWidth;
+  int dh = options_.windowHeight;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  GlRenderer::FrameInput in;
+  in.drawableWidth = dw;
+  in.drawableHeight = dh;
+  in.nudge = platform_->Haptics().NudgeOffset(platform_->Now());
+  in.sceneTime = Time::time();
+  in.uiTime = clock_;
+  in.ad = &platform_->Ads().Overlay();
+  in.notice = platform_->Share().CurrentNotice(platform_->Now());
+  in.offscreen = options_.IsScripted();
+  renderer_->RenderFrame(in);
+}
+
+void DesktopClient::Frame(double dt) {
+  dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
+  platform_->Pump();
+  platform_->Ads().Advance(dt);
+  scene_->Tick(dt);
+  platform_->Audio().Advance(dt);
+  if (scene_->LoadCount() != loads_) {
+    // The scene was rebuilt: nothing the finger held is there any more.
+    loads_ = scene_->LoadCount();
+    input_->Reset();
+    overlayFinger_ = false;
+  }
+  ++frames_;
+  Render();
+}
+
+void DesktopClient::Advance(double seconds) {
+  const long long frames = std::llround(seconds / kVirtualFrameSeconds);
+  for (long long i = 0; i < frames; ++i) {
+    PumpEvents();
+    clock_ += kVirtualFrameSeconds;
+    Frame(kVirtualFrameSeconds);
+  }
+}
+
+void DesktopClient::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  renderer_->ReadFrame(rgba, width, height);
+}
+
+bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
+  Screenshot::Image image;
+  ReadFrame(image.rgba, image.width, image.height);
+  if (!Screenshot::WritePng(file, image)) return false;
+  Log::Info("client: screenshot written to " + file.string());
+  return true;
+}
+
+int DesktopClient::RunScripted() {
+  for (int i = 0; i < options_.frames && running_; ++i) {
+    PumpEvents();
+    clock_ += kVirtualFrameSeconds;
+    Frame(kVirtualFrameSeconds);
+    if (i + 1 < options_.frames) {
+      renderer_->PresentOffscreen();
+      SDL_GL_SwapWindow(window_);
+    }
+  }
+  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
+  return 0;
+}
+
+int DesktopClient::RunInteractive() {
+  double last = SteadySeconds();
+  clock_ = last;
+  while (running_) {
+    const double now = SteadySeconds();
+    double wait = pacer_.WaitSeconds(now);
+    // While the display paces the frames the swap does the waiting; sleeping as well would skip vblanks.
+    if (!pacer_.IsIdle() && swapSeconds_ > 0.004) wait = 0.0;
+    SDL_Event e;
+    if (wait > 0.0005 && SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000.0)))) HandleEvent(e);
+    PumpEvents();
+    if (!running_) break;
+    const double frameStart = SteadySeconds();
+    if (pacer_.WaitSeconds(frameStart) > 0.0005 && !(swapSeconds_ > 0.004 && !pacer_.IsIdle())) continue;
+    clock_ = frameStart;
+    Frame(frameStart - last);
+    last = frameStart;
+    const double swapStart = SteadySeconds();
+    if (visible_) SDL_GL_SwapWindow(window_);
+    swapSeconds_ = swapSeconds_ * 0.9 + (SteadySeconds() - swapStart) * 0.1;
+    const uint64_t digest = renderer_->LastDigest();
+    pacer_.FramePresented(SteadySeconds(), digest != lastDigest_, visible_);
+    lastDigest_ = digest;
+  }
+  return 0;
+}
+
+int DesktopClient::Run() {
+  return options_.IsScripted() ? RunScripted() : RunInteractive();
+}
+
+}  // namespace lumora

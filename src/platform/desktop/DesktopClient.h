@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "platform/desktop/ClientOptions.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/GameLook.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace lumora {
+
+class DesktopPlatform;
+class GlRenderer;
+class Scene;
+class UIInput;
+
+// The game in a window: SDL2 for the window, input and sound, the GL renderer for the picture, and the
+// same boot and frame as the headless game (platform pump, scene tick, audio). A scripted run (frames
+// given) plays on the virtual clock, 1/60 s a frame, and draws off-screen so its picture can be saved.
+class DesktopClient {
+ public:
+  static constexpr double kVirtualFrameSeconds = 1.0 / 60.0;
+
+  explicit DesktopClient(ClientOptions options);
+  ~DesktopClient();
+  DesktopClient(const DesktopClient&) = delete;
+  DesktopClient& operator=(const DesktopClient&) = delete;
+
+  // Opens the window and a GL context and boots the game. False (with a log line) when either fails.
+  bool Start();
+  // Plays until the window closes, or through the scripted frames (and writes the screenshot). Returns the
+  // process exit code.
+  int Run();
+
+  // One frame of `dt` seconds: pump, tick, sound, draw. Scripted runs pass the virtual frame.
+  void Frame(double dt);
+  // Scripted frames for `seconds` of virtual time.
+  void Advance(double seconds);
+  bool SaveScreenshot(const std::filesystem::path& file);
+  void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // The finger, in window coordinates (origin top-left) or canvas units.
+  void PointerDown(Vec2 windowPoint);
+  void PointerMove(Vec2 windowPoint);
+  void PointerUp(Vec2 windowPoint);
+  void CanvasPointerDown(Vec2 canvasPoint);
+  void CanvasPointerMove(Vec2 canvasPoint);
+  void CanvasPointerUp(Vec2 canvasPoint);
+  Vec2 WindowToCanvas(Vec2 windowPoint) const;
+
+  Scene& scene() { return *scene_; }
+  UIInput& input() { return *input_; }
+  DesktopPlatform& platform() { return *platform_; }
+  GlRenderer& renderer() { return *renderer_; }
+  const ClientOptions& options() const { return options_; }
+  double Clock() const { return clock_; }
+  bool IsIdle() const { return pacer_.IsIdle(); }
+
+ private:
+  bool OpenWindow();
+  void Boot();
+  void Shutdown();
+  void HandleEvent(const SDL_Event& event);
+  void PumpEvents();
+  void Render();
+  int RunInteractive();
+  int RunScripted();
+  Vec2 WindowSize() const;
+
+  ClientOptions options_;
+  std::filesystem::path dataFolder_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoStarted_ = false;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<DesktopPlatform> platform_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<UIInput> input_;
+  GameLook look_;
+  FramePacer pacer_;
+  double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise
+  uint64_t frames_ = 0;
+  uint64_t loads_ = 0;
+  uint64_t lastDigest_ = 0;
+  bool running_ = true;
+  bool visible_ = true;
+  bool overlayFinger_ = false;
+  int64_t finger_ = -1;  // the touch that acts as the finger; others are ignored
+  bool mouseDown_ = false;
+  double swapSeconds_ = 0.0;  // a moving average: long swaps mean the display paces the frames
+};
+
+}  // namespace lumora

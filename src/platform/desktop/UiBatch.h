@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lumora {
+
+// One vertex of the UI batch: canvas position, shape-local position, colour, shape and fill parameters
+// (see the UI fragment shader).
+struct UiVertex {
+  float x, y;
+  float lx, ly;
+  float r, g, b, a;
+  float shape[4];
+  float extra[4];
+};
+
+struct UiFill {
+  enum class Mode { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
+  Mode mode = Mode::None;
+  float amount = 1.0f;
+};
+
+// Everything the UI draws in a frame, in draw order, as quads for one shader and one texture: so the
+// whole interface is a single draw call however many panels are open.
+class UiBatch {
+ public:
+  void Clear();
+
+  void Box(const Rect& r, const Color& c, float corner, float topLight = 0.0f, UiFill fill = {}, float soft = 0.0f);
+  void Circle(Vec2 centre, float radius, const Color& c, float ring = 0.0f, UiFill fill = {}, float soft = 0.0f);
+  // A round-ended bar from a to b.
+  void Capsule(Vec2 a, Vec2 b, float radius, const Color& c);
+  // Pointing up before the turn (degrees, counter-clockwise).
+  void Triangle(Vec2 centre, Vec2 halfSize, float degrees, const Color& c);
+  void Star(Vec2 centre, float radius, float inner, const Color& c);
+  // `quad` in canvas units; uv from the atlas, bottom-left then top-right.
+  void Glyph(const Rect& quad, Vec2 uv0, Vec2 uv1, const Color& c, float soft, float outline);
+
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  const std::vector<uint32_t>& Indices() const { return indices_; }
+  size_t QuadCount() const { return vertices_.size() / 4; }
+  // A cheap fingerprint of the frame's UI, to tell a still picture from a moving one.
+  uint64_t Digest() const;
+
+  // Canvas units of margin around every shape, so its soft edge is never cut by its quad.
+  void SetPixelSize(float canvasUnitsPerPixel) { pad_ = 2.0f * canvasUnitsPerPixel; }
+
+ private:
+  void Push(const Vec2 (&corners)[4], const Vec2 (&locals)[4], const Color& c, const float (&shape)[4],
+            const float (&extra)[4]);
+  void Oriented(Vec2 centre, Vec2 halfSize, float degrees, const Color& c, const float (&shape)[4],
+                const float (&extra)[4]);
+
+  std::vector<UiVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  float pad_ = 2.0f;
+};
+
+}  // namespace lumora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/desktop/CanvasViewport.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/UiBatch.h"
+
+namespace lumora {
+
+// Puts a UI batch on screen: one buffer upload, one draw, the font atlas as the only texture.
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Initialize(GlslDialect dialect, const FontAtlas& atlas);
+  // Draws over whatever is in the current viewport, which spans `viewport`'s drawable.
+  void Draw(const UiBatch& batch, const CanvasViewport& viewport);
+  int LastDrawCalls() const { return drawCalls_; }
+
+ private:
+  GlProgram program_;
+  GLuint vao_ = 0;
+  GLuint vertices_ = 0;
+  GLuint indices_ = 0;
+  GLuint atlas_ = 0;
+  int drawCalls_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace lumora

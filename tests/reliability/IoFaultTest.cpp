@@ -1,0 +1,275 @@
+// Disk faults under a playing game: writes, syncs, closes and renames of saves fail at random and then
+// for good, the whole disk fills up, and the file size limit bites. Each time the game must go on, log
+// "SAVE ERROR" for the save that failed, keep the previous good file (or the new one, when only the
+// final folder sync failed), leave no temporary behind, and save again once the disk is healthy.
+//
+// The faults come from libfiu's POSIX wrappers, preloaded into a second run of this test binary; the game
+// runs in that process, so a callback can tell a save's calls from the log's, the analytics' and SQLite's.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "engine/Log.h"
+#include "frame/CoinManager.h"
+#include "persistence/SaveRecords.h"
+#include "persistence/SaveSystem.h"
+#include "reliability/FaultInjector.h"
+#include "reliability/FolderAudit.h"
+#include "reliability/Monkey.h"
+#include "reliability/StateChecks.h"
+#include "support/GameFixture.h"
+
+namespace lumora {
+namespace {
+
+using testing::FaultInjector;
+using testing::FolderAudit;
+using Call = FaultInjector::Call;
+using Plan = FaultInjector::Plan;
+
+// Maps the game never plays: their rope files are ours to write, so their expected content is known.
+constexpr int kOwnMaps[] = {97, 98, 99};
+
+struct SaveLines {
+  std::multiset<std::string> attempted;  // file names of "Data saved in:" lines
+  std::multiset<std::string> failed;     // file names of "SAVE ERROR" lines
+};
+
+std::string FileNameIn(const std::string& text, size_t from) {
+  const size_t end = text.find(": ", from);
+  return std::filesystem::path(text.substr(from, end == std::string::npos ? std::string::npos : end - from))
+      .filename()
+      .string();
+}
+
+SaveLines SaveLinesSince(uint64_t from) {
+  SaveLines lines;
+  for (const Log::Line& line : Log::Since(from)) {
+    constexpr std::string_view kSaved = "Data saved in:";
+    constexpr std::string_view kError = "SAVE ERROR ";
+    if (line.text.rfind(kSaved, 0) == 0) lines.attempted.insert(FileNameIn(line.text, kSaved.size()));
+    if (line.text.rfind(kError, 0) == 0) lines.failed.insert(FileNameIn(line.text, kError.size()));
+  }
+  return lines;
+}
+
+class IoFaults : public testing::GameFixture {
+ protected:
+  // True when this process can inject faults. Otherwise the test is run again in a process that has the
+  // wrappers preloaded, and its verdict becomes this test's.
+  bool Preloaded() {
+    if (FaultInjector::Loaded()) return true;
+    if (std::getenv(FaultInjector::kChildMarker)) {
+      ADD_FAILURE() << "libfiu's wrappers were preloaded but are not in use";
+      return false;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string error;
+    const int status =
+        FaultInjector::RunPreloaded(std::string(info->test_suite_name()) + "." + info->name(), &error);
+    EXPECT_EQ(status, 0) << (error.empty() ? "the preloaded run failed (its output is above)" : error);
+    return false;
+  }
+
+  void StartGame() {
+    BootAndStart(7);
+    // Enough money to buy whatever the game offers, so its own saves run too.
+    CoinManager::Instance->AddCoin(1e6f);
+    injector_ = std::make_unique<FaultInjector>(std::filesystem::canonical(folder_.path()), 7);
+  }
+
+  DataRopeSystem RandomRecord() {
+    std::uniform_int_distribution<int> reels(0, 12);
+    DataInputReelGroup group;
+    group.SlotCount = 12;
+    group.ReelMeshIndex = std::uniform_int_distribution<int>(0, 3)(random_);
+    for (int i = reels(random_); i > 0; --i)
+      group.InputReels.emplace_back(std::uniform_int_distribution<int>(0, 9)(random_));
+    DataRopeSystem data;
+    data.InputReelGroups.push_back(group);
+    return data;
+  }
+
+  // One stretch of play with `plan` armed (none when null); the rope files of our own maps are saved
+  // now and then; with a size limit, saves larger than it must fail.
+  void Step(const Plan* plan, std::optional<size_t> sizeLimit = std::nullopt, bool restart = false) {
+    const uint64_t from = Log::NextNumber();
+    const auto action = monkey_.NextAction(State());
+    std::map<int, std::string> meant;
+    if (plan) injector_->Arm(*plan);
+    for (int map : kOwnMaps) {
+      if (std::uniform_int_distribution<int>(0, 1)(random_) == 0) continue;
+      const DataRopeSystem record = RandomRecord();
+      meant[map] = ToJson(record).dump();
+      SaveSystem::SaveInputReels(map, record);
+    }
+    for (const std::string& command : action) Run(command);
+    if (restart) Run("restart");
+    Run("advance 0.2");
+    injector_->Disarm();
+    Check(plan, sizeLimit, from, meant);
+  }
+
+  void Check(const Plan* plan, std::optional<size_t> sizeLimit, uint64_t from,
+             const std::map<int, std::string>& meant) {
+    const int failedBefore = FailedParts();
+    const auto faults = injector_->TakeFaults();
+    const SaveLines lines = SaveLinesSince(from);
+    const auto state = State();
+    EXPECT_EQ(state["gameState"], "GAME");
+    for (const std::string& p : testing::StateProblems(state)) ADD_FAILURE() << p;
+    const FolderAudit audit = FolderAudit::Of(folder_.path());
+    EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+    EXPECT_EQ(audit.temporaries, 0) << "a failed save left its temporary";
+    EXPECT_EQ(audit.damagedCopies, 0);
+
+    // Every save attempt that met a fault logged exactly one SAVE ERROR naming its file.
+    std::map<std::string, std::string> attempts;  // attempt -> file
+    std::set<std::string> keptNew;                // files whose failure came after the rename
+    for (const auto& f : faults) {
+      if (f.file.empty()) continue;
+      attempts[f.attempt] = f.file;
+      if (f.afterRename) keptNew.insert(f.file);
+    }
+    std::multiset<std::string> faultedFiles;
+    for (const auto& [attempt, file] : attempts) faultedFiles.insert(file);
+    if (plan && plan->savesOnly) {
+      EXPECT_EQ(lines.failed, faultedFiles) << "SAVE ERROR lines and faulted saves differ";
+    } else if (plan) {
+      // A full disk fails every save, and each one says so.
+      EXPECT_EQ(lines.failed, lines.attempted);
+    } else if (!sizeLimit) {
+      EXPECT_TRUE(lines.failed.empty()) << "a save failed on a healthy disk: " << *lines.failed.begin();
+    }
+    failedSaves_ += static_cast<int>(lines.failed.size());
+    for (const std::string& name : lines.attempted)
+      gameSaves_ += name.find("InputReelSave9") == std::string::npos;
+
+    for (int map : kOwnMaps) {
+      const std::string name = SaveSystem::RopeFileName(map);
+      std::string& good = good_[map];
+      auto it = meant.find(map);
+      if (it != meant.end()) {
+        const bool failed = lines.failed.count(name) > 0;
+        if (sizeLimit) {
+          EXPECT_EQ(failed, it->second.size() > *sizeLimit)
+              << name << " of " << it->second.size() << " bytes";
+        }
+        if (!failed || keptNew.count(name)) good = it->second;
+      }
+      const std::string text = ReadDataFile(name);
+      EXPECT_EQ(text, good) << name << " lost its last good content";
+    }
+    // A fault counts as handled when everything above held for the stretch it hit.
+    if (FailedParts() == failedBefore) handled_ += static_cast<int>(faults.size());
+  }
+
+  static int FailedParts() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) failed += result->GetTestPartResult(i).failed();
+    return failed;
+  }
+
+  // Once the disk is healthy again, saves and preference writes work at once.
+  void Recover() {
+    for (int i = 0; i < 2; ++i) Step(nullptr);
+    CoinManager::Instance->AddCoin(1);
+    EXPECT_EQ(Run("pref PREF_MONEY")["value"], State()["money"]) << "the wallet is not stored again";
+    for (int map : kOwnMaps) {
+      const uint64_t from = Log::NextNumber();
+      const DataRopeSystem record = RandomRecord();
+      const std::string text = ToJson(record).dump();
+      SaveSystem::SaveInputReels(map, record);
+      EXPECT_TRUE(SaveLinesSince(from).failed.empty());
+      EXPECT_EQ(ReadDataFile(SaveSystem::RopeFileName(map)), text);
+      good_[map] = text;
+    }
+  }
+
+  void Figures() {
+    std::vector<std::pair<std::string, double>> figures = {{"faultsInjected", injector_->injectedTotal()},
+                                                           {"savesFailed", failedSaves_},
+                                                           {"faultsHandled", handled_},
+                                                           {"gameSaves", gameSaves_}};
+    for (const auto& [call, n] : injector_->injected()) figures.emplace_back(FaultInjector::NameOf(call), n);
+    testing::ReportFigures("io faults", figures);
+  }
+
+  std::unique_ptr<FaultInjector> injector_;
+  std::mt19937_64 random_{20240602};
+  testing::Monkey monkey_{20240602, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0}};
+  std::map<int, std::string> good_;
+  int handled_ = 0;
+  int failedSaves_ = 0;
+  int gameSaves_ = 0;  // saves the game made by itself while faults were possible
+};
+
+TEST_F(IoFaults, SavesSurviveFailingWritesSyncsClosesAndRenames) {
+  if (!Preloaded()) return;
+  StartGame();
+  struct Phase {
+    const char* name;
+    Plan plan;
+    int steps;
+  } phases[] = {
+      {"random faults in saves", {{Call::Write, Call::Sync, Call::Close, Call::Rename}, 0.25, EIO}, 60},
+      {"every save write fails", {{Call::Write}, 1.0, ENOSPC}, 8},
+      {"every save sync fails", {{Call::Sync}, 1.0, EIO}, 8},
+      {"every rename fails", {{Call::Rename}, 1.0, EACCES}, 8},
+      {"every close fails", {{Call::Close}, 1.0, EIO}, 8},
+  };
+  for (const Phase& phase : phases) {
+    SCOPED_TRACE(phase.name);
+    for (int i = 0; i < phase.steps; ++i) Step(&phase.plan);
+    Recover();
+  }
+  Figures();
+  EXPECT_GT(injector_->injectedTotal(), 0);
+}
+
+TEST_F(IoFaults, FullDiskStopsEverySaveAndTheGameGoesOn) {
+  if (!Preloaded()) return;
+  StartGame();
+  // The log, the analytics and the preference database meet the full disk as well.
+  const Plan full{{Call::Write, Call::PWrite, Call::Sync, Call::DataSync}, 1.0, ENOSPC, false};
+  for (int i = 0; i < 8; ++i) Step(&full, std::nullopt, /*restart=*/i == 4);
+  Recover();
+  Figures();
+  EXPECT_GT(failedSaves_, 0);
+}
+
+TEST_F(IoFaults, FileSizeLimitFailsOnlyTheSavesAboveIt) {
+  if (!Preloaded()) return;
+  StartGame();
+  // Half of our rope records fit.
+  constexpr size_t kLimit = 160;
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  for (int i = 0; i < 12; ++i) {
+    rlimit limited{kLimit, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const uint64_t from = Log::NextNumber();
+    std::map<int, std::string> meant;
+    for (int map : kOwnMaps) {
+      const DataRopeSystem record = RandomRecord();
+      meant[map] = ToJson(record).dump();
+      SaveSystem::SaveInputReels(map, record);
+    }
+    for (const std::string& command : monkey_.NextAction(State())) Run(command);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    Check(nullptr, kLimit, from, meant);
+  }
+  ::signal(SIGXFSZ, previous);
+  Recover();
+  Figures();
+  EXPECT_GT(failedSaves_, 0);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,220 @@
+// The output reel: winding rolls, their value, and selling them, on the real scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RopeFixture.h"
+#include "engine/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "frame/CoinManager.h"
+#include "frame/TextUtility.h"
+#include "persistence/PrefUtility.h"
+#include "rope/CustomResultRope.h"
+#include "rope/CustomResultRopePart.h"
+#include "rope/CustomRoll.h"
+#include "rope/CustomRollPart.h"
+#include "rope/FactoryRope.h"
+
+namespace lumora {
+namespace {
+
+using testing::RopeFixture;
+
+class OutputReelTest : public RopeFixture {
+ protected:
+  // Turns the output reel by hand in small steps; returns the rotor angle at which each roll appeared.
+  std::vector<float> Wind(float degrees, float step = 0.5f) {
+    std::vector<float> rollAngles;
+    for (float turned = 0.0f; turned < degrees; turned += step) {
+      const int before = Output().RollCount();
+      Output().Rotate(step);
+      if (Output().RollCount() > before) rollAngles.push_back(turned + step);
+    }
+    return rollAngles;
+  }
+  void FillRolls(int count) {
+    for (int i = 0; i < count; ++i) {
+      Output().AddRoll();
+      while (!Output().Rolls.back()->IsFilled()) Output().Rolls.back()->AddFill();
+    }
+  }
+  float Money() { return CoinManager::Instance->Money; }
+  float Rope() { return CoinManager::Instance->Rope; }
+  std::vector<int> LevelsOf(const CustomRollPart& part) {
+    std::vector<int> levels;
+    for (const Material* m : part.GetMaterials()) levels.push_back(Config().MaterialToRopeLevel(m));
+    return levels;
+  }
+};
+
+TEST_F(OutputReelTest, RollsLineUpTenToALineAndEachLineIsLarger) {
+  Start();
+  HoldRotor();
+  AddReels({0});
+  for (int i = 0; i < 21; ++i) Output().AddRoll();
+  const Vec3 origin = Output().RollRotatorParent->position();
+  const float startX = Output().RollStartPointParent->localPosition().x;
+  for (int i = 0; i < 21; ++i) {
+    const CustomRoll& roll = *Output().Rolls[i];
+    const Vec3 expected = origin + Vec3(startX - 0.15f * static_cast<float>(i % 10), 0.0f, 0.0f);
+    EXPECT_NEAR(glm::length(roll.transform().position() - expected), 0.0f, 1e-4f) << "roll " << i;
+    EXPECT_FLOAT_EQ(roll.transform().localScale().x, 1.0f + 0.2f * static_cast<float>(i / 10))
+        << "roll " << i;
+    EXPECT_EQ(roll.PreviousRoll, i % 10 == 0 ? nullptr : Output().Rolls[i - 1]) << "roll " << i;
+  }
+}
+
+TEST_F(OutputReelTest, TheFirstRollComesAfterSixtyDegreesAndEachNextAfter1200) {
+  Start();
+  HoldRotor();
+  AddReels({0, 1});
+  const std::vector<float> rolls = Wind(3700.0f);
+  ASSERT_EQ(rolls.size(), 4u);
+  EXPECT_NEAR(rolls[0], 60.0f, 1.0f);
+  // A roll is full after five fill steps of 240 degrees beyond its first part; the step grid adds half a
+  // degree to each. The first roll got its first part 60 degrees in, before any fill step.
+  EXPECT_NEAR(rolls[1] - rolls[0], 1200.0f - 60.0f, 3.0f);
+  for (size_t i = 2; i < rolls.size(); ++i) EXPECT_NEAR(rolls[i] - rolls[i - 1], 1200.0f, 3.0f);
+  EXPECT_TRUE(Output().Rolls[2]->IsFilled());
+  EXPECT_EQ(Output().Rolls[3]->Parts.size(), 1u);
+  EXPECT_EQ(State()["labels"]["OutputReelController.TxtCurrentMoney"],
+            "$" + TextUtility::MoneyToString(Output().CalculateMoney(), "0"));
+}
+
+TEST_F(OutputReelTest, OnlyTheLastLineKeepsWinding) {
+  Start();
+  HoldRotor();
+  AddReels({0});
+  for (int i = 0; i < 12; ++i) Output().AddRoll();
+  Output().Rotate(241.0f);  // one fill step
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Output().Rolls[i]->ActiveIndex, i < 2 ? 1 : 2) << "roll " << i;
+  EXPECT_EQ(Output().RotationToRoll, 0.0f);
+}
+
+TEST_F(OutputReelTest, TheFirstRollWindsTheRingAndTheNextOnesCopyIt) {
+  Start();
+  HoldRotor();
+  AddReels({0});
+  FillRolls(2);
+  Map().AddNewInputReel(2);
+  const CustomRoll& first = *Output().Rolls[0];
+  const CustomRoll& second = *Output().Rolls[1];
+  auto secondHasNewRope = [&] {
+    for (const CustomRollPart* p : second.Parts)
+      if (p->RopeType == FactoryRope::eRope::DOUBLE) return true;
+    return false;
+  };
+  Output().Rotate(241.0f);  // one fill step
+  // The first roll replaced its oldest part with the new two-strand rope.
+  EXPECT_EQ(LevelsOf(*first.Parts[0]), (std::vector<int>{0, 2}));
+  EXPECT_EQ(first.Parts[0]->RopeType, FactoryRope::eRope::DOUBLE);
+  // The second copies the first one's parts oldest first, so the new rope reaches it a lap later.
+  int steps = 1;
+  while (!secondHasNewRope() && steps < 12) {
+    Output().Rotate(241.0f);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 6);
+  EXPECT_EQ(first.GetRollTypes(), std::vector<FactoryRope::eRope>(6, FactoryRope::eRope::DOUBLE));
+}
+
+TEST_F(OutputReelTest, ARopeTypeBeyondTheTemplatesUsesTheLastOne) {
+  Start();
+  HoldRotor();
+  FactoryRope::Instance->RopeTemplates.resize(2);
+  AddReels({0, 1, 2, 3});
+  Output().AddRoll();
+  const CustomRollPart& part = *Output().Rolls[0]->Parts[0];
+  EXPECT_EQ(part.RopeType, FactoryRope::eRope::QUADRUPLE);
+  EXPECT_EQ(part.MRenderer->mesh, "roll_part_2");
+  // The map covers the template's own strands; the extra strands keep their order.
+  EXPECT_EQ(LevelsOf(part), (std::vector<int>{0, 1, 2, 3}));
+  const auto* rope = Group().OutputRope->GetComponent<CustomResultRope>();
+  ASSERT_EQ(rope->Parts.size(), 5u);
+  EXPECT_EQ(rope->Parts[0]->MRenderer->mesh, "rope_piece_2");
+  EXPECT_NEAR(rope->Parts[4]->transform().position().y - rope->transform().position().y, 2.0f, 1e-4f);
+}
+
+TEST_F(OutputReelTest, MaterialMapsRouteStrandsAndRefuseIndexesOutsideTheRope) {
+  const Material a{"a"}, b{"b"}, c{"c"};
+  struct Case {
+    std::vector<int> map;
+    std::vector<const Material*> expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {{}, {&a, &b, &c}, false},
+      {{2, 1, 0}, {&c, &b, &a}, false},
+      {{1}, {&b, &b, &c}, false},
+      {{0, 7, 1}, {&a, &b, &b}, true},
+  };
+  for (const Case& k : cases) {
+    std::vector<MaterialMapElement> map;
+    for (int i : k.map) map.push_back({i});
+    const uint64_t mark = Log::NextNumber();
+    EXPECT_EQ(FactoryRope::MapMaterials(map, {&a, &b, &c}), k.expected);
+    EXPECT_EQ(Logged("material map", mark), k.logged);
+  }
+}
+
+TEST_F(OutputReelTest, SellingPaysMoneyTimesTheMultiplierAndTwelveRopePerFullRoll) {
+  for (int multiplier : {1, 5}) {
+    Start();
+    HoldRotor();
+    AddReels({0});
+    FillRolls(3);
+    const float value = Output().CalculateMoney();
+    EXPECT_FLOAT_EQ(value, 18.0f);  // 3 rolls x 6 parts x one level-0 strand
+    EXPECT_EQ(State()["rollsValue"], value);
+    EXPECT_EQ(State()["rolls"], 3);
+    const float money = Money();
+    const float rope = Rope();
+    Map().SellRollsWithMultiplier(multiplier);
+    EXPECT_FLOAT_EQ(Money() - money, value * static_cast<float>(multiplier));
+    EXPECT_FLOAT_EQ(Rope() - rope, 36.0f);
+    EXPECT_EQ(State()["rolls"], 0);
+    EXPECT_EQ(State()["labels"]["OutputReelController.TxtCurrentMoney"], "$0");
+    EXPECT_EQ(Output().RotationToRoll, 0.0f);
+  }
+}
+
+TEST_F(OutputReelTest, ASaleIsRefusedForOneDollarOrLessAndDuringAMerge) {
+  Start();
+  HoldRotor();
+  AddReels({0, 0});
+  Map().RemoveInputReel(0);
+  AddReels({0});
+  Output().AddRoll();  // one part of one level-0 strand: worth exactly 1
+  ASSERT_FLOAT_EQ(Output().CalculateMoney(), 1.0f);
+  const float money = Money();
+  Map().OnSell();
+  EXPECT_EQ(Output().RollCount(), 1);
+
+  Output().Rolls[0]->AddFill();
+  AddReels({0});
+  Map().MergeInputReel(nullptr);
+  ASSERT_TRUE(Map().IsMerging());
+  Map().OnSell();
+  EXPECT_EQ(Output().RollCount(), 1);
+  EXPECT_EQ(Money(), money);
+
+  ASSERT_TRUE(FramesUntil([&] { return !Map().IsMerging(); }, 2.0));
+  Map().OnSell();
+  EXPECT_EQ(Output().RollCount(), 0);
+  EXPECT_FLOAT_EQ(Money() - money, 2.0f);
+}
+
+TEST_F(OutputReelTest, RollsAreWorthWhatTheIncomeLevelSaysWhenSold) {
+  Start();
+  HoldRotor();
+  AddReels({0, 1});
+  FillRolls(1);
+  // Six parts of a level-0 and a level-1 strand: 6 x (1 + 2.1), then x 2.05 at income level 1.
+  EXPECT_NEAR(Output().CalculateMoney(), 18.6f, 1e-4f);
+  PrefUtility::SetIncomeLevel(1);
+  EXPECT_NEAR(Output().CalculateMoney(), 6.0f * (2.05f + 4.305f), 1e-3f);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,128 @@
+// Steady play on a map allocates nothing per fixed step or frame: this binary counts allocations.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "RopeFixture.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  void* p = alignment > alignof(std::max_align_t)
+                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* AllocateNoThrow(std::size_t size, std::size_t alignment = 0) noexcept {
+  try {
+    return Allocate(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+  return Allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(n);
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+namespace lumora {
+namespace {
+
+using testing::RopeFixture;
+
+class SteadyPlayAllocationTest : public RopeFixture {
+ protected:
+  // Frames of `seconds` of play that allocated anything.
+  int AllocatingFrames(double seconds) {
+    int frames = 0;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      allocations = 0;
+      counting = true;
+      game().Frame();
+      counting = false;
+      if (allocations > 0) ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(SteadyPlayAllocationTest, AnIdlingRotorAllocatesOnlyForItsQuarterSecondLabels) {
+  for (int map : {0, 1}) {
+    Start();
+    // The first-play guide polls the map on its own beat; it is not what this test measures.
+    PrefUtility::SetIsTutorialDone(true);
+    SwitchToMap(map);
+    AddReels({0, 1, 2, 0});
+    game().Advance(3.0);
+    // Just after a payment, so the next one (and the next fill step) lies outside the window.
+    ASSERT_TRUE(FramesUntil([&] { return Group().MoneyTotalRotate < 0.6f; }, 10.0));
+    game().Advance(0.2);
+    // The income label and the price labels refresh together every 0.25 s: eight frames of 120.
+    EXPECT_LE(AllocatingFrames(2.0), 8) << "map " << map;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
