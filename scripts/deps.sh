@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
           libsqlite3-dev sqlite3 libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
-          libgl1-mesa-dri xvfb xauth clang libclang-rt-14-dev)
+          libgl1-mesa-dri xvfb xauth clang libclang-rt-14-dev fiu-utils libfiu-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -128,7 +128,8 @@ class BonusManager final : public Component {
   void TryAddSpecialRope(std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
   void TryKnitting(int multiplier, std::function<void()> cbSuccess);
   void TryAddRope(int multiplier, std::function<void()> cbSuccess);
-  void TryTimed(eTimed kind, std::string_view type, int multiplier, int time, std::function<void()> cbSuccess);
+  void TryTimed(eTimed kind, std::string_view type, int multiplier, int time,
+                std::function<void()> cbSuccess);
   bool& ActiveFlag(eTimed kind);
   void StartTimed(eTimed kind, int multiplier);
   void EndTimed(eTimed kind, int multiplier);

@@ -4,13 +4,20 @@
 #include <array>
 #include <string>
 
+#include "bonus/UIBonusButtonItem.h"
+#include "bonus/UIBonusStateItem.h"
+#include "bonus/UIGiftButton.h"
 #include "content/UIBuilder.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/GameConfigManager.h"
+#include "meta/RankingManager.h"
+#include "meta/UIMyRankElement.h"
+#include "meta/UIRankings.h"
 #include "presentation/EffectPrefabs.h"
 #include "presentation/ObjectFlow.h"
 #include "ui/MenuGame.h"
@@ -133,21 +140,112 @@ void BuildSideButtons(GameObject& panel, MenuGame& menu) {
   menu.ObjBtnKnitting->SetActive(false);
 }
 
-// Offer buttons down the left edge, by bonus index; index 2 belongs to no bonus.
+// Offer buttons down the left edge, by bonus index; index 2 belongs to no bonus. A running bonus shows
+// its countdown where its button was.
 void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
-  static constexpr std::array<const char*, 6> kSprites = {
-      "bonus_xmoney", "bonus_autoclick", nullptr, "bonus_xspeed", "bonus_special_rope", "bonus_add_slot"};
-  menu.UIBonusButtons.assign(kSprites.size(), nullptr);
+  struct Kind {
+    const char* sprite;
+    int itemId;
+  };
+  static constexpr std::array<Kind, 6> kKinds = {Kind{"bonus_xmoney", UIBonusButtonItem::X_MONEY},
+                                                 Kind{"bonus_autoclick", UIBonusButtonItem::AUTO_CLICK},
+                                                 Kind{nullptr, -1},
+                                                 Kind{"bonus_xspeed", UIBonusButtonItem::X_SPEED},
+                                                 Kind{"bonus_special_rope", UIBonusButtonItem::SPECIAL_ROPE},
+                                                 Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT}};
+  menu.UIBonusButtons.assign(kKinds.size(), nullptr);
+  menu.UIBonusStateItems.assign(kKinds.size(), nullptr);
   float y = 320.0f;
-  for (size_t i = 0; i < kSprites.size(); ++i) {
-    if (!kSprites[i]) continue;
+  for (size_t i = 0; i < kKinds.size(); ++i) {
+    const Kind& kind = kKinds[i];
+    if (!kind.sprite) continue;
+    const std::string base = "UIBonusButtonItem[" + std::to_string(kind.itemId) + "]";
     GameObject& button = ui::Panel(panel, "BonusButton" + std::to_string(i), kLeft, {90, y}, {130, 130});
-    ui::AddImage(button, kSprites[i]);
-    button.AddComponent<Button>();
+    auto& item = button.AddComponent<UIBonusButtonItem>();
+    item.id = kind.itemId;
+    GameObject& icon = ui::FullPanel(button, "Icon");
+    Decoration(icon, kind.sprite);
+    item.trnIcon = &icon.transform();
+    Button& press = button.AddComponent<Button>();
+    press.driverName = base + ".OnClick";
+    press.AddListener([&item] { item.OnClick(); });
+    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) {
+      item.txtMultiplier =
+          &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", kBottom, {0, -6}, {130, 46}, 36);
+      menu.AddSlotBonus = &item;
+    }
     button.SetActive(false);
     menu.UIBonusButtons[i] = &button;
+
+    const std::string stateBase = "MenuGame.UIBonusStateItems[" + std::to_string(i) + "]";
+    GameObject& badge = Picture(panel, "BonusState" + std::to_string(i), kLeft, {90, y}, {130, 130},
+                                kind.sprite, Color{1, 1, 1, 0.6f});
+    auto& state = badge.AddComponent<UIBonusStateItem>();
+    state.TxtTime = &ui::Label(badge, "TxtTime", stateBase + ".TxtTime", kCenter, {0, 0}, {130, 80}, 56);
+    badge.SetActive(false);
+    menu.UIBonusStateItems[i] = &state;
     y -= 150.0f;
   }
+}
+
+ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, Vec3 target);
+
+// The gift box on the right edge: the box and its timer, the burst, the reel picture that flies out of a
+// reel gift and the coins of a money gift. The layer itself is never hidden, so the box keeps its clock.
+void BuildGiftButton(GameObject& panel) {
+  GameObject& layer = ui::FullPanel(panel, "Gift");
+  auto& gift = layer.AddComponent<UIGiftButton>();
+  GameObject& root = ui::Panel(layer, "GiftButton", kRight, {-100, 60}, {170, 170});
+  gift.goButton = &root;
+  gift.btnGift = &root.AddComponent<Button>();
+  gift.btnGift->driverName = "UIGiftButton.OnTapButton";
+  gift.btnGift->AddListener([&gift] { gift.OnTapButton(); });
+  GameObject& icon = ui::FullPanel(root, "Icon");
+  Decoration(icon, "gift_box");
+  gift.trnIcon = &icon.transform();
+  gift.TxtTimer = &ui::Label(root, "TxtTimer", "UIGiftButton.TxtTimer", kBottom, {0, -30}, {240, 56}, 40);
+  GameObject& burst = ui::FullPanel(root, "Burst");
+  auto& particles = burst.AddComponent<ParticleEffect>();
+  particles.playOnAwake = false;
+  particles.duration = 0.6f;
+  gift.psBrust = &particles;
+
+  // Laid out from the lower-left corner so its position is a canvas point the flight can start from.
+  GameObject& reel = ui::Panel(layer, "GiftReel", {0, 0}, {0, 0}, {220, 220});
+  reel.transform().setPosition(
+      Vec3(Canvas::kReferenceWidth - 100.0f, Canvas::kReferenceHeight * 0.5f + 60.0f, 0));
+  gift.imgReel = &Decoration(reel, "rope_level_skin_1");
+  gift.sprReels = {"rope_level_skin_1", "rope_level_skin_2", "rope_level_skin_3"};
+
+  gift.moneyFlow = &Flow(layer, "GiftMoneyFlow", Flows().money, kMoneyTotal);
+  gift.moneyFlow->Seed = 0x61F7;
+}
+
+void BuildRankElement(GameObject& parent, int index, float y) {
+  const std::string base = "UIRankings.UIMyRankElements[" + std::to_string(index) + "]";
+  GameObject& o = ui::Panel(parent, "Element" + std::to_string(index), kTop, {0, y}, {860, 130});
+  auto& element = o.AddComponent<UIMyRankElement>();
+  element.ObjBackAi = &ui::FullPanel(o, "BackAi");
+  Decoration(*element.ObjBackAi, "card");
+  element.ObjBackPlayer = &ui::FullPanel(o, "BackPlayer");
+  Decoration(*element.ObjBackPlayer, "card", Color::FromHex(0xFFD54A));
+  element.ObjBackPlayer->SetActive(false);
+  element.TxtRank = &ui::Label(o, "TxtRank", base + ".TxtRank", kLeft, {110, 0}, {180, 90}, 48);
+  element.TxtName = &ui::Label(o, "TxtName", base + ".TxtName", kCenter, {-20, 0}, {380, 90}, 48);
+  element.TxtRope = &ui::Label(o, "TxtRope", base + ".TxtRope", kRight, {-130, 0}, {220, 90}, 44);
+}
+
+void BuildRankings(GameObject& panel, MenuGame& menu) {
+  GameObject& root = ui::FullPanel(panel, "RankingPanel");
+  ui::AddImage(root, "dim", Color{0, 0, 0, 0.6f});
+  auto& rankings = root.AddComponent<UIRankings>();
+  menu.ObjRanking = &rankings;
+  GameObject& window = Picture(root, "Window", kCenter, {0, -40}, {940, 1460}, "panel");
+  ui::Label(window, "Title", "", kTop, {0, -90}, {800, 110}, 68, "RANKING");
+  ui::MakeButton(window, "Exit", "UIRankings.OnClick_Exit", kTopRight, {-60, -60}, {110, 110}, "button_close",
+                 [&rankings] { rankings.OnClick_Exit(); });
+  for (int i = 0; i < RankingManager::kRows; ++i)
+    BuildRankElement(window, i, -240.0f - 150.0f * static_cast<float>(i));
 }
 
 void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
@@ -328,7 +426,9 @@ void BuildHud(GameObject& gamePanel, GameObject& canvas) {
   BuildSelling(gamePanel, menu);
   BuildUpgradeBar(gamePanel, menu);
   BuildSellFlows(gamePanel, menu);
+  BuildGiftButton(gamePanel);
   BuildMyRopes(gamePanel, menu, RopeLevelCount());
+  BuildRankings(gamePanel, menu);
   RouteSettings(canvas, menu);
 }
 

@@ -20,6 +20,7 @@
 #include "frame/MainLevelManager.h"
 #include "knitting/ColorPaletteManager.h"
 #include "knitting/KnittingSystem.h"
+#include "meta/RankingManager.h"
 #include "meta/TutorialManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "monetisation/EventManager.h"
@@ -94,6 +95,7 @@ void BuildManagers(Scene& scene) {
   auto& palette = managers.AddComponent<ColorPaletteManager>();
   managers.AddComponent<UpgradeManager>();
   managers.AddComponent<BonusManager>();
+  managers.AddComponent<RankingManager>();
   AddPopupFactory(managers);
   managers.AddComponent<TutorialManager>();
   AddRopeFactory(managers);

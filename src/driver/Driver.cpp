@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "driver/BonusState.h"
 #include "driver/KnitState.h"
 #include "driver/RopeState.h"
 #include "engine/GameObject.h"
@@ -219,6 +220,7 @@ Json Driver::State() {
   AddRopeState(s);
   AddHudState(s, game_.platform(), hudMarks_);
   AddKnitState(s);
+  AddBonusState(s, game_.scene());
   return s;
 }
 

@@ -6,12 +6,15 @@
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
+#include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
 
 namespace lumora {
 
 HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
   Log::SetEchoToStderr(options_.logToStderr);
+  // The leaderboard's jitter follows the run's seed, start after start.
+  RankingManager::SetSeed(options_.seed);
   Boot();
 }
 

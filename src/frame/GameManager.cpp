@@ -1,5 +1,6 @@
 #include "frame/GameManager.h"
 
+#include "bonus/BonusManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/CoinManager.h"
@@ -7,6 +8,7 @@
 #include "frame/GlobalVariables.h"
 #include "frame/MainLevelManager.h"
 #include "knitting/MenuKnitting.h"
+#include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "persistence/PrefUtility.h"
 #include "presentation/CameraManager.h"
@@ -36,6 +38,8 @@ Sequence GameManager::IStartUp() {
   if (CoinManager::Instance) CoinManager::Instance->Initialize();
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->Initialize();
   if (CameraManager::Instance) CameraManager::Instance->Initialize();
+  if (BonusManager::Instance) BonusManager::Instance->Initialize();
+  if (RankingManager::Instance) RankingManager::Instance->Initialize();
   if (MenuGame::Instance) {
     MenuGame::Instance->Initialize();
     MenuGame::Instance->RefreshUpgrades();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "bonus/BonusManager.h"
+#include "bonus/UIBonusButtonItem.h"
+#include "bonus/UIBonusStateItem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -17,7 +19,9 @@
 #include "frame/MainLevelManager.h"
 #include "frame/TextUtility.h"
 #include "knitting/KnittingSystem.h"
+#include "meta/RankingManager.h"
 #include "meta/TutorialManager.h"
+#include "meta/UIRankings.h"
 #include "monetisation/EventManager.h"
 #include "persistence/PrefUtility.h"
 #include "presentation/ObjectFlow.h"
@@ -116,7 +120,9 @@ void MenuGame::Initialize() {
   if (TxtAutoClick) SetShown(&TxtAutoClick->gameObject(), false);
 
   if (UIMyRopesPanel) UIMyRopesPanel->Initialize();
-  // The ranking panel and the bonus countdown badges come with their own components.
+  if (ObjRanking) ObjRanking->Initialize();
+  for (UIBonusStateItem* item : UIBonusStateItems)
+    if (item) SetShown(&item->gameObject(), false);
 
   const GameConfigManager* config = GameConfigManager::Instance;
   SetShown(ObjBtnKnitting, config && config->IsKnitEnabled);
@@ -241,6 +247,7 @@ void MenuGame::RefreshBonusUI() {
   SetShown(GetUIBonusButton(kBonusSpecialRope),
            bonus->IsAddSpecialRopeCanShow && !bonus->IsAddSpecialRopeActive && map && map->IsReelAddable());
   SetShown(GetUIBonusButton(kBonusAddSlot), bonus->IsScaleSlotCanShow);
+  if (bonus->IsScaleSlotCanShow && AddSlotBonus) AddSlotBonus->Refresh();
 }
 
 void MenuGame::SellBtnFlow(int rollCount, Vec3 screenPosition) {
@@ -382,11 +389,11 @@ void MenuGame::OnClick_ExitSettings() {
 }
 
 void MenuGame::OnClick_Ranking() {
-  if (!ObjRanking) {
+  if (!ObjRanking || !RankingManager::Instance) {
     Log::Info("Ranking panel is not in the scene");
     return;
   }
-  // The ranking panel shows the ranking manager's list once both are in the scene.
+  ObjRanking->Show(RankingManager::Instance->GetRanks());
 }
 
 void MenuGame::OnDown_Touch(Vec2 position) {

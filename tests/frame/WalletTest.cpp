@@ -25,12 +25,12 @@ using testing::GameFixture;
 class WalletTest : public GameFixture {};
 
 TEST_F(WalletTest, FreshInstallReadsTheDefaults) {
-  BootAndStart();
+  Boot();  // nothing has run yet: every key reads its default
+  EXPECT_TRUE(PrefUtility::GetIsFirstPlay());
   EXPECT_FLOAT_EQ(PrefUtility::GetMoney(), 15);
   EXPECT_FLOAT_EQ(PrefUtility::GetRope(), 0);
   EXPECT_FLOAT_EQ(PrefUtility::GetTotalRope(), 0);
   EXPECT_TRUE(PrefUtility::GetSoundState());
-  EXPECT_FALSE(PrefUtility::GetIsFirstPlay());
   EXPECT_EQ(PrefUtility::GetCurrentRopeSystem(), 0);
   EXPECT_EQ(PrefUtility::GetMapLevel(), 0);
   EXPECT_EQ(PrefUtility::GetAddLevel(), 0);
@@ -40,6 +40,8 @@ TEST_F(WalletTest, FreshInstallReadsTheDefaults) {
   EXPECT_EQ(PrefUtility::GetGift(), 0);
   EXPECT_TRUE(PrefUtility::GetKnitItemState(0));
   for (int i = 1; i < 15; ++i) EXPECT_FALSE(PrefUtility::GetKnitItemState(i));
+  game().Advance(0.1);
+  EXPECT_FALSE(PrefUtility::GetIsFirstPlay()) << "false from the first start-up on";
 }
 
 TEST_F(WalletTest, PerMapKeysNeverMix) {

@@ -68,6 +68,8 @@ class CrashLoop {
   }
 
   void Cycle(int cycle);
+  // Checks what the last kill left, as the next cycle would have.
+  void Finish() { CheckRecovered(FolderAudit::Of(folder_)); }
   int cycles() const { return cycles_; }
   int violations() const { return violations_; }
   const Json& lastState() const { return lastState_; }
@@ -88,8 +90,8 @@ class CrashLoop {
   fs::path stderr_;
   std::mt19937_64 random_;
   // What the last kill must respect: the last acknowledged state and the state meant next.
-  Values acknowledged_values_;
-  Values intended_values_;
+  Values acknowledgedValues_;
+  Values intendedValues_;
   Json lastState_ = Json::object();
   std::vector<std::string> journal_;
   std::vector<std::string> previousJournal_;
@@ -123,10 +125,10 @@ void CrashLoop::CheckRecovered(const FolderAudit& audit) {
   if (!audit.problems.empty()) Violation("the folder after a kill is not sound:\n" + audit.Problems());
   if (audit.damagedCopies > 0) Violation("a kill left a file that the game had to set aside as damaged");
   if (audit.temporaries > 0) ++killsMidSave_;
-  const Values recovered = Recovered(audit, intended_values_);
-  for (const auto& [key, meant] : intended_values_) {
-    auto ack = acknowledged_values_.find(key);
-    if (ack == acknowledged_values_.end()) continue;  // the map changed in between; its keys differ
+  const Values recovered = Recovered(audit, intendedValues_);
+  for (const auto& [key, meant] : intendedValues_) {
+    auto ack = acknowledgedValues_.find(key);
+    if (ack == acknowledgedValues_.end()) continue;  // the map changed in between; its keys differ
     const double low = std::min(ack->second, meant);
     const double high = std::max(ack->second, meant);
     const double got = recovered.at(key);
@@ -266,13 +268,13 @@ void CrashLoop::PlayAndKill(uint64_t seed, const Script& script) {
 
   // The bounds for the next start: the last state acknowledged, and the one the probe reached next.
   if (lastState < script.lines.size())
-    acknowledged_values_ = testing::StoredValuesOf(script.answers[lastState]["state"]);
+    acknowledgedValues_ = testing::StoredValuesOf(script.answers[lastState]["state"]);
   size_t next = lastState == script.lines.size() ? 0 : lastState + 1;
   while (next < script.lines.size() && script.lines[next] != "state") ++next;
   if (next < script.lines.size()) {
-    intended_values_ = testing::StoredValuesOf(script.answers[next]["state"]);
+    intendedValues_ = testing::StoredValuesOf(script.answers[next]["state"]);
   } else {
-    intended_values_ = acknowledged_values_;
+    intendedValues_ = acknowledgedValues_;
   }
 }
 
@@ -285,7 +287,7 @@ void CrashLoop::Cycle(int cycle) {
   const FolderAudit recovered = FolderAudit::Of(folder_);
   CheckRecovered(recovered);
   // Until this run acknowledges something, what it started from is what it must keep.
-  acknowledged_values_ = Recovered(recovered, testing::StoredValuesOf(lastState_));
+  acknowledgedValues_ = Recovered(recovered, testing::StoredValuesOf(lastState_));
   Script script;
   if (!Probe(seed, recovered, &script)) return;
   lastState_ = script.answers.back()["state"];
@@ -295,7 +297,8 @@ void CrashLoop::Cycle(int cycle) {
 TEST(CrashLoop, SigkillAtRandomMomentsNeverLosesWhatWasAcknowledged) {
   ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
   testing::TempFolder work;
-  const int cycles = FromEnvironment("LUMORA_CRASH_CYCLES", 500);
+  // Each cycle starts the driver twice; under the sanitizers a start alone takes a tenth of a second.
+  const int cycles = FromEnvironment("LUMORA_CRASH_CYCLES", testing::kUnderSanitizer ? 150 : 500);
   // A wallet that can buy whatever is offered, so the loop reaches merges, upgrades and the saves they
   // make within a few hundred short runs.
   fs::create_directories(work.path() / "data");
@@ -308,9 +311,7 @@ TEST(CrashLoop, SigkillAtRandomMomentsNeverLosesWhatWasAcknowledged) {
   CrashLoop loop(work.path(), 20240601);
   const auto started = Clock::now();
   for (int c = 0; c < cycles && loop.violations() < 5; ++c) loop.Cycle(c);
-  // The last kill is checked too.
-  const FolderAudit last = FolderAudit::Of(work.path() / "data");
-  EXPECT_TRUE(last.problems.empty()) << last.Problems();
+  loop.Finish();
   const Json& reached = loop.lastState();
   testing::ReportFigures("crash loop",
                          {{"cycles", loop.cycles()},

@@ -32,7 +32,8 @@ constexpr std::pair<Call, const char*> kPoints[] = {
     {Call::Close, "posix/io/oc/close"},  {Call::Rename, "posix/io/dir/rename"},
 };
 
-constexpr const char* kPreloadFolders[] = {"/usr/lib/fiu", "/usr/lib/x86_64-linux-gnu/fiu", "/usr/local/lib/fiu"};
+constexpr const char* kPreloadFolders[] = {"/usr/lib/fiu", "/usr/lib/x86_64-linux-gnu/fiu",
+                                           "/usr/local/lib/fiu"};
 
 FaultInjector* g_active = nullptr;
 
@@ -100,20 +101,17 @@ int FaultInjector::RunPreloaded(const std::string& filter, std::string* error) {
   std::string preloadList = folder + "/fiu_posix_preload.so";
   // A sanitizer runtime must come first: its start-up allocates before the wrappers are ready, and its
   // own interceptors then pass each call on to the wrappers.
-  if (const std::string runtime = SanitizerRuntime(); !runtime.empty()) preloadList = runtime + " " + preloadList;
-  std::string asan = "verify_asan_link_order=0";
+  if (const std::string runtime = SanitizerRuntime(); !runtime.empty())
+    preloadList = runtime + " " + preloadList;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.rfind("LD_PRELOAD=", 0) == 0) {
       preloadList += " " + entry.substr(11);
-    } else if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
-      asan = entry.substr(13) + ":" + asan;
     } else {
       env.push_back(entry);
     }
   }
   env.push_back("LD_PRELOAD=" + preloadList);
-  env.push_back("ASAN_OPTIONS=" + asan);
   env.push_back(std::string(kChildMarker) + "=1");
   std::vector<std::string> args = {self, "--gtest_filter=" + filter};
 
@@ -184,7 +182,7 @@ int FaultInjector::DecideFor(Call call, void** failinfo) {
   if (!armed_) return 0;
   bool planned = false;
   for (Call c : plan_.calls) planned = planned || c == call;
-  if (!planned) return 0;
+  if (!planned || plan_.limit == 0) return 0;
   if (plan_.probability < 1.0 && std::uniform_real_distribution<double>(0, 1)(random_) >= plan_.probability)
     return 0;
 
@@ -203,6 +201,7 @@ int FaultInjector::DecideFor(Call call, void** failinfo) {
       return 0;
     }
   }
+  if (plan_.limit > 0) --plan_.limit;
   *failinfo = reinterpret_cast<void*>(static_cast<intptr_t>(plan_.error));
   faults_.push_back(std::move(fault));
   ++injected_[call];

@@ -25,6 +25,8 @@ class FaultInjector {
     int error = EIO;
     // Only calls a save makes; otherwise every wrapped call of the kinds above (a full disk).
     bool savesOnly = true;
+    // At most this many faults, then the plan stays armed but harmless; -1: no limit.
+    int limit = -1;
   };
 
   struct Fault {

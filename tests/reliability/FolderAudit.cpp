@@ -91,7 +91,7 @@ class ScratchCopy {
   std::string error_;
 };
 
-void AuditPrefs(const fs::path& folder, FolderAudit* audit) {
+void AuditPrefs(const fs::path& folder, bool gameWritten, FolderAudit* audit) {
   std::error_code ec;
   if (!fs::exists(folder / kPrefsFile, ec)) return;
   audit->prefsPresent = true;
@@ -116,17 +116,19 @@ void AuditPrefs(const fs::path& folder, FolderAudit* audit) {
   if (verdict.size() != 1 || verdict.front() != "ok")
     audit->problems.push_back("prefs: integrity check: " + (verdict.empty() ? "no answer" : verdict.front()));
 
-  if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-    audit->problems.push_back(std::string("prefs: cannot read the table: ") + sqlite3_errmsg(db));
-  } else {
+  // A start cut short (or one that fell back to memory) can leave a database without our table; the next
+  // start creates it, so that is no fault, only nothing stored.
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       const bool isFloat = sqlite3_column_int64(st, 1) == 1;
       const double value =
           isFloat ? sqlite3_column_double(st, 3) : static_cast<double>(sqlite3_column_int64(st, 2));
-      if (!std::isfinite(value)) audit->problems.push_back("prefs: " + key + " is not finite");
+      if (gameWritten && !std::isfinite(value)) audit->problems.push_back("prefs: " + key + " is not finite");
       audit->prefs[key] = value;
     }
+  } else if (std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
+    audit->problems.push_back(std::string("prefs: cannot read the table: ") + sqlite3_errmsg(db));
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
@@ -160,7 +162,7 @@ std::vector<std::string> CheckSaveText(const std::string& name, const std::strin
 
 FolderAudit FolderAudit::Of(const fs::path& folder, Options options) {
   FolderAudit audit;
-  AuditPrefs(folder, &audit);
+  AuditPrefs(folder, options.gameWritten, &audit);
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();

@@ -13,7 +13,8 @@ namespace lumora::testing {
 // through the game's readers and back through their writers.
 struct FolderAudit {
   struct Options {
-    // Also hold game-written files to what the game itself keeps true (no more reels than slots).
+    // Also hold what the game wrote to what the game itself keeps true: no more reels than slots, no
+    // negative level, no stored number that is not finite.
     bool gameWritten = true;
   };
 

@@ -10,18 +10,23 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/persistence/SqlitePreferenceStore.h"
 #include "frame/CoinManager.h"
+#include "persistence/PrefUtility.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveSystem.h"
+#include "reliability/ChildDriver.h"
 #include "reliability/FaultInjector.h"
 #include "reliability/FolderAudit.h"
 #include "reliability/Monkey.h"
 #include "reliability/StateChecks.h"
 #include "support/GameFixture.h"
+#include "support/TempFolder.h"
 
 namespace lumora {
 namespace {
@@ -269,6 +274,135 @@ TEST_F(IoFaults, FileSizeLimitFailsOnlyTheSavesAboveIt) {
   Recover();
   Figures();
   EXPECT_GT(failedSaves_, 0);
+}
+
+TEST_F(IoFaults, PreferenceWritesRideOutASingleFailure) {
+  if (!Preloaded()) return;
+  StartGame();
+  for (int i = 0; i < 5; ++i) {
+    injector_->Arm({{Call::PWrite}, 1.0, EIO, false, 1});
+    CoinManager::Instance->AddCoin(1);
+    Run("advance 0.1");
+    injector_->Disarm();
+    const auto state = State();
+    EXPECT_EQ(Run("pref PREF_MONEY")["value"], state["money"]) << "a write lost to one failure";
+    handled_ += Run("pref PREF_MONEY")["value"] == state["money"];
+  }
+  const FolderAudit audit = FolderAudit::Of(folder_.path());
+  EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+  Figures();
+  EXPECT_EQ(injector_->injectedTotal(), 5);
+}
+
+TEST_F(IoFaults, FirstStartRidesOutAFailedWrite) {
+  if (!Preloaded()) return;
+  // A fresh store writes its first pages while it opens; one of them fails.
+  injector_ = std::make_unique<FaultInjector>(std::filesystem::canonical(folder_.path()), 8);
+  const uint64_t from = Log::NextNumber();
+  injector_->Arm({{Call::PWrite}, 1.0, EIO, false, 1});
+  BootAndStart(8);
+  injector_->Disarm();
+  EXPECT_EQ(injector_->injectedTotal(), 1);
+  EXPECT_FALSE(Logged("in memory only", from)) << "one failed write cost the whole session its preferences";
+  CoinManager::Instance->AddCoin(5);
+  const auto money = State()["money"];
+  Run("restart");
+  Run("advance 0.1");
+  EXPECT_EQ(State()["money"], money);
+}
+
+// The driver binary itself under fiu-run, failing writes (SQLite's too), syncs and renames at random:
+// every command still gets its answer, the folder stays whole between commands, and a later run on a
+// healthy disk starts and saves again.
+TEST(IoFaultsUnderFiuRun, DriverAnswersEveryCommandAndKeepsItsFilesWhole) {
+  ASSERT_FALSE(testing::ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
+  const std::string preloads = FaultInjector::PreloadFolder();
+  ASSERT_FALSE(preloads.empty())
+      << "libfiu is not installed; scripts/deps.sh installs fiu-utils and libfiu-dev";
+  testing::TempFolder folder;
+  {
+    // A returning player's store, rich enough to buy (and save) a lot.
+    std::string error;
+    auto prefs = SqlitePreferenceStore::OpenFile(folder.path() / "prefs.sqlite3", &error);
+    ASSERT_TRUE(prefs) << error;
+    prefs->SetFloat(PrefUtility::PREF_MONEY, 1e6f);
+  }
+  std::vector<std::string> wrapper = {"fiu-run", "-x", "-f", ""};
+  // SQLite writes several pages per change; a lower share keeps most of its transactions whole.
+  const std::pair<const char*, const char*> points[] = {{"posix/io/rw/write", "0.2"},
+                                                        {"posix/io/rw/pwrite", "0.05"},
+                                                        {"posix/io/sync/fsync", "0.2"},
+                                                        {"posix/io/dir/rename", "0.2"}};
+  for (const auto& [point, probability] : points) {
+    wrapper.push_back("-c");
+    wrapper.push_back(std::string("enable_random name=") + point + ",probability=" + probability);
+  }
+  std::vector<std::string> environment = {"FIU_PRNG_SEED=5"};
+  if (const std::string runtime = FaultInjector::SanitizerRuntime(); !runtime.empty()) {
+    // fiu-run sets LD_PRELOAD itself; a sanitizer runtime has to go in front of it.
+    wrapper.push_back("env");
+    wrapper.push_back("LD_PRELOAD=" + runtime + " " + preloads + "/fiu_run_preload.so " + preloads +
+                      "/fiu_posix_preload.so");
+    // fiu_run_preload keeps its copy of the commands for the life of the process.
+    const std::filesystem::path suppressions = folder.path() / "lsan-suppressions.txt";
+    std::ofstream(suppressions) << "leak:fiu_run_preload.so\n";
+    environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
+  }
+  testing::ChildDriver child({.dataFolder = folder.path(),
+                              .seed = 5,
+                              .wrapper = wrapper,
+                              .environment = environment,
+                              .stderrFile = folder.path() / "driver-stderr.txt"});
+  std::string error;
+  ASSERT_TRUE(child.Start(&error)) << error;
+  ASSERT_TRUE(child.Ask("advance 0.1"));
+  testing::Monkey monkey(5, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0});
+  int commands = 0;
+  for (int i = 0; i < 150; ++i) {
+    auto state = child.State();
+    ASSERT_TRUE(state) << "no answer to state";
+    for (const std::string& p : testing::StateProblems(*state)) ADD_FAILURE() << p;
+    for (const std::string& command : monkey.NextAction(*state)) {
+      auto answer = child.Ask(command);
+      ASSERT_TRUE(answer && answer->is_object() && answer->contains("ok")) << "no answer to " << command;
+      ++commands;
+    }
+    if (i % 10 == 0) {
+      const FolderAudit audit = FolderAudit::Of(folder.path());
+      EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+      EXPECT_EQ(audit.temporaries, 0);
+    }
+  }
+  int saveErrors = 0;
+  int storeErrors = 0;
+  const auto log = child.Ask("log");
+  ASSERT_TRUE(log);
+  for (const auto& line : (*log)["log"]) {
+    const std::string text = line["text"];
+    saveErrors += text.rfind("SAVE ERROR", 0) == 0;
+    storeErrors += text.rfind("preferences:", 0) == 0 && line["error"] == true;
+  }
+  EXPECT_EQ(child.Quit(), 0);
+
+  // On a healthy disk the next run starts where the faulty one left its files.
+  testing::ChildDriver healthy(
+      {.dataFolder = folder.path(), .seed = 6, .stderrFile = folder.path() / "driver-stderr.txt"});
+  ASSERT_TRUE(healthy.Start(&error)) << error;
+  ASSERT_TRUE(healthy.Ask("advance 0.5"));
+  auto state = healthy.State();
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["gameState"], "GAME");
+  const auto healthyLog = healthy.Ask("log");
+  ASSERT_TRUE(healthyLog);
+  for (const auto& line : (*healthyLog)["log"])
+    EXPECT_EQ(line["text"].get<std::string>().rfind("SAVE ERROR", 0), std::string::npos) << line.dump();
+  EXPECT_EQ(healthy.Quit(), 0);
+  const FolderAudit audit = FolderAudit::Of(folder.path());
+  EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+  EXPECT_EQ(audit.temporaries, 0);
+  testing::ReportFigures(
+      "io faults under fiu-run",
+      {{"commands", commands}, {"saveErrors", saveErrors}, {"preferenceErrors", storeErrors}});
 }
 
 }  // namespace

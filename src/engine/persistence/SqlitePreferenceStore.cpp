@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,9 @@ constexpr int kBusyTimeoutMs = 500;
 constexpr int64_t kKindInt = 0;
 constexpr int64_t kKindFloat = 1;
 constexpr int kMaxDamagedCopies = 1000;
+constexpr int kOpenAttempts = 3;
+constexpr int kWriteAttempts = 2;
+constexpr std::chrono::milliseconds kOpenRetryPause{20};
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
@@ -99,7 +104,14 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& path) {
   std::string error;
   bool damaged = false;
-  if (auto store = Connect(path, &error, &damaged)) return store;
+  // A failed read or write is no proof of damage and may pass: a store kept only in memory would lose the
+  // whole session, so an undamaged file is tried again before giving up on it.
+  for (int attempt = 1;; ++attempt) {
+    if (auto store = Connect(path, &error, &damaged)) return store;
+    if (damaged || attempt == kOpenAttempts) break;
+    Log::Error("preferences: " + path.string() + ": " + error + "; trying again");
+    std::this_thread::sleep_for(kOpenRetryPause);
+  }
   Log::Error("preferences: " + path.string() + ": " + error);
   if (damaged && MoveAside(path)) {
     if (auto store = Connect(path, &error, &damaged)) {
@@ -320,7 +332,16 @@ bool SqlitePreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view ke
 }
 
 void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
-  if (sqlite3_step(statement) != SQLITE_DONE) ReportFailure("write", key);
+  for (int attempt = 1;; ++attempt) {
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) return;
+    // An I/O error rolls the change back and need not come again; one lost write can be a bought level
+    // gone while its price stays paid, so it is tried once more. The bindings survive the reset.
+    if ((code & 0xff) != SQLITE_IOERR || attempt == kWriteAttempts) break;
+    Log::Info("preferences: writing '" + std::string(key) + "' failed (" + Describe(db_) + "); trying again");
+    sqlite3_reset(statement);
+  }
+  ReportFailure("write", key);
 }
 
 void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {

@@ -15,12 +15,14 @@ namespace lumora {
 
 // Preferences in one SQLite file over a single connection in WAL mode. Every write is its own transaction,
 // so an app crash right after it keeps the value; with synchronous=NORMAL the fsyncs wait for checkpoints,
-// which keeps writes cheap enough for the frame thread. Use it from one thread at a time.
+// which keeps writes cheap enough for the frame thread. A write that meets an I/O error is tried once more
+// before it is reported. Use it from one thread at a time.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // The game's way in. A damaged or foreign file is moved aside to "<name>.damaged-<n>" (never deleted) and
-  // a fresh store started; when no file store can be had at all, an in-memory one keeps the game running.
-  // Every such step is logged.
+  // a fresh store started; a file that fails for another reason (an I/O error) is tried again a few times;
+  // when no file store can be had at all, an in-memory one keeps the game running. Every such step is
+  // logged.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   // Opens `path` as it is: nullptr and a reason on failure, nothing moved.
   static std::unique_ptr<SqlitePreferenceStore> OpenFile(const std::filesystem::path& path,

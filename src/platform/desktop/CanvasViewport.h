@@ -9,7 +9,7 @@ namespace lumora {
 struct CanvasViewport {
   int drawableWidth = 1;
   int drawableHeight = 1;
-  float scale = 1.0f;  // drawable pixels per canvas unit
+  float scale = 1.0f;    // drawable pixels per canvas unit
   float offsetX = 0.0f;  // drawable pixels from the left edge to the canvas' left edge
   float offsetY = 0.0f;  // drawable pixels from the bottom edge to the canvas' bottom edge
 

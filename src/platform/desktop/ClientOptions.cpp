@@ -66,11 +66,12 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
       options.remoteConfig = std::filesystem::path(value);
     } else if (arg == "--window") {
       if (!ParseWindow(value, options.windowWidth, options.windowHeight))
-        return Refuse("--window takes WIDTHxHEIGHT, each " + std::to_string(ClientOptions::kMinimumSide) + " to " +
-                      std::to_string(ClientOptions::kMaximumSide) + ", not " + value);
+        return Refuse("--window takes WIDTHxHEIGHT, each " + std::to_string(ClientOptions::kMinimumSide) +
+                      " to " + std::to_string(ClientOptions::kMaximumSide) + ", not " + value);
     } else if (arg == "--frames") {
       if (!ParseWhole(value, options.frames) || options.frames < 1 || options.frames > kMaximumFrames)
-        return Refuse("--frames takes a whole number from 1 to " + std::to_string(kMaximumFrames) + ", not " + value);
+        return Refuse("--frames takes a whole number from 1 to " + std::to_string(kMaximumFrames) + ", not " +
+                      value);
     } else if (arg == "--screenshot") {
       if (value.empty()) return Refuse("--screenshot needs a file");
       options.screenshot = value;

@@ -8,7 +8,8 @@
 namespace lumora {
 
 DesktopAdvertisingWrapper::DesktopAdvertisingWrapper(uint64_t seed, double unavailableShare)
-    : rng_(seed), unavailableShare_(std::isfinite(unavailableShare) ? std::clamp(unavailableShare, 0.0, 1.0) : 0.0) {}
+    : rng_(seed),
+      unavailableShare_(std::isfinite(unavailableShare) ? std::clamp(unavailableShare, 0.0, 1.0) : 0.0) {}
 
 void DesktopAdvertisingWrapper::Initialize(std::string_view /*appKey*/) {
   // The key identifies the publisher's account, so it stays out of the log.
@@ -52,7 +53,8 @@ void DesktopAdvertisingWrapper::ShowRewarded(std::string_view placement) {
 }
 
 void DesktopAdvertisingWrapper::PointerUp(Vec2 canvasPoint) {
-  if (const auto result = overlay_.PointerUp(canvasPoint)) queue_.push_back(Event{false, static_cast<int>(*result)});
+  if (const auto result = overlay_.PointerUp(canvasPoint))
+    queue_.push_back(Event{false, static_cast<int>(*result)});
 }
 
 void DesktopAdvertisingWrapper::Pump() {

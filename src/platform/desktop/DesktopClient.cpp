@@ -42,6 +42,13 @@ void SetContextAttributes(int profile, int major, int minor, int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+bool IsSoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+         renderer.find("Software") != std::string::npos;
+}
+
 }  // namespace
 
 DesktopClient::DesktopClient(ClientOptions options) : options_(std::move(options)) {}
@@ -77,6 +84,11 @@ bool DesktopClient::OpenWindow() {
                                options_.windowHeight, flags);
     if (!window_) continue;
     context_ = SDL_GL_CreateContext(window_);
+    // Smoothing costs a software rasteriser four times the pixels; the UI's edges are smooth anyway.
+    if (context_ && a.samples > 0 && IsSoftwareRenderer()) {
+      SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+      context_ = nullptr;
+    }
     if (context_) break;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -200,7 +212,8 @@ void DesktopClient::HandleEvent(const SDL_Event& e) {
         // Going to the background: fold the journal in, as the phone may end the process any time.
         if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
       } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                 e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                 e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         visible_ = true;
       }
       pacer_.Wake(clock_);
@@ -265,6 +278,11 @@ void DesktopClient::Render() {
 }
 
 void DesktopClient::Frame(double dt) {
+  Tick(dt);
+  Render();
+}
+
+void DesktopClient::Tick(double dt) {
   dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
   platform_->Pump();
   platform_->Ads().Advance(dt);
@@ -277,7 +295,6 @@ void DesktopClient::Frame(double dt) {
     overlayFinger_ = false;
   }
   ++frames_;
-  Render();
 }
 
 void DesktopClient::Advance(double seconds) {
@@ -317,6 +334,8 @@ int DesktopClient::RunScripted() {
 
 int DesktopClient::RunInteractive() {
   double last = SteadySeconds();
+  const double started = last;
+  const uint64_t firstFrame = frames_;
   clock_ = last;
   while (running_) {
     const double now = SteadySeconds();
@@ -324,21 +343,29 @@ int DesktopClient::RunInteractive() {
     // While the display paces the frames the swap does the waiting; sleeping as well would skip vblanks.
     if (!pacer_.IsIdle() && swapSeconds_ > 0.004) wait = 0.0;
     SDL_Event e;
-    if (wait > 0.0005 && SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000.0)))) HandleEvent(e);
+    if (wait > 0.0005 && SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000.0))))
+      HandleEvent(e);
     PumpEvents();
     if (!running_) break;
     const double frameStart = SteadySeconds();
     if (pacer_.WaitSeconds(frameStart) > 0.0005 && !(swapSeconds_ > 0.004 && !pacer_.IsIdle())) continue;
     clock_ = frameStart;
-    Frame(frameStart - last);
+    Tick(frameStart - last);
     last = frameStart;
-    const double swapStart = SteadySeconds();
-    if (visible_) SDL_GL_SwapWindow(window_);
-    swapSeconds_ = swapSeconds_ * 0.9 + (SteadySeconds() - swapStart) * 0.1;
+    // A hidden window keeps the game going but draws nothing.
+    if (visible_) {
+      Render();
+      const double swapStart = SteadySeconds();
+      SDL_GL_SwapWindow(window_);
+      swapSeconds_ = swapSeconds_ * 0.9 + (SteadySeconds() - swapStart) * 0.1;
+    }
     const uint64_t digest = renderer_->LastDigest();
     pacer_.FramePresented(SteadySeconds(), digest != lastDigest_, visible_);
     lastDigest_ = digest;
   }
+  const double seconds = SteadySeconds() - started;
+  Log::Info("client: " + std::to_string(frames_ - firstFrame) + " frames in " +
+            std::to_string(static_cast<int>(seconds * 10.0) / 10.0).substr(0, 5) + " s");
   return 0;
 }
 

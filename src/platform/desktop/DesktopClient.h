@@ -40,6 +40,8 @@ class DesktopClient {
 
   // One frame of `dt` seconds: pump, tick, sound, draw. Scripted runs pass the virtual frame.
   void Frame(double dt);
+  // The same without drawing.
+  void Tick(double dt);
   // Scripted frames for `seconds` of virtual time.
   void Advance(double seconds);
   bool SaveScreenshot(const std::filesystem::path& file);

@@ -18,8 +18,8 @@ class DesktopShareSheet final : public ShareSheet {
 
   DesktopShareSheet(std::filesystem::path dataFolder, std::function<double()> realTime);
 
-  std::filesystem::path Share(const std::filesystem::path& picture, std::string_view subject, std::string_view text,
-                              std::string_view link) override;
+  std::filesystem::path Share(const std::filesystem::path& picture, std::string_view subject,
+                              std::string_view text, std::string_view link) override;
   const std::vector<ShareRecord>& Shares() const { return files_.Shares(); }
 
   struct Notice {

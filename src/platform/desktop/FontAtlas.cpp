@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -36,10 +37,9 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 std::filesystem::path FontAtlas::DefaultFontPath() {
-  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+  const char* candidates[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
   std::error_code ec;
   for (const char* c : candidates)
     if (std::filesystem::exists(c, ec)) return c;
@@ -81,27 +81,37 @@ void FontAtlas::Bake() {
     Glyph glyph;
     unsigned char* bitmap;
     int w, h, x, y;
+    int index;
   };
   std::vector<Baked> baked;
   for (uint32_t c : BakedCodepoints()) {
     const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
     if (index == 0 && c != ' ') continue;
-    Baked b{c, {}, nullptr, 0, 0, 0, 0};
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-    b.glyph.advance = static_cast<float>(advance) * scale;
-    int xoff = 0, yoff = 0;
-    b.bitmap = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, static_cast<float>(kOnEdge) / kPadding, &b.w,
-                                 &b.h, &xoff, &yoff);
-    if (b.bitmap) {
+    baked.push_back(Baked{c, {}, nullptr, 0, 0, 0, 0, index});
+  }
+  // Distance fields are slow to make; the glyphs are independent, so they are made side by side.
+  const auto bakeRange = [&](size_t first, size_t step) {
+    for (size_t i = first; i < baked.size(); i += step) {
+      Baked& b = baked[i];
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, b.index, &advance, &bearing);
+      b.glyph.advance = static_cast<float>(advance) * scale;
+      int xoff = 0, yoff = 0;
+      b.bitmap = stbtt_GetGlyphSDF(&info, scale, b.index, kPadding, kOnEdge,
+                                   static_cast<float>(kOnEdge) / kPadding, &b.w, &b.h, &xoff, &yoff);
+      if (!b.bitmap) continue;
       b.glyph.visible = true;
       b.glyph.x0 = static_cast<float>(xoff);
       b.glyph.x1 = static_cast<float>(xoff + b.w);
       b.glyph.y1 = static_cast<float>(-yoff);
       b.glyph.y0 = static_cast<float>(-yoff - b.h);
     }
-    baked.push_back(b);
-  }
+  };
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers; ++w) threads.emplace_back(bakeRange, w, workers);
+  bakeRange(0, workers);
+  for (std::thread& t : threads) t.join();
 
   // Shelves, tallest first, in a fixed-width atlas.
   std::vector<size_t> order(baked.size());
@@ -157,8 +167,8 @@ const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
 
 float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
   if (!font_) return 0.0f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left),
-                                                          static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
          font_->scale;
 }
 

@@ -58,8 +58,8 @@ Color GameLook::Background() const {
 
 RenderView GameLook::ViewFor(const Scene& scene, float aspect) const {
   const Color background = Background();
-  const bool knitting =
-      MainLevelManager::Instance && MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::KNITTING;
+  const bool knitting = MainLevelManager::Instance &&
+                        MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::KNITTING;
   if (knitting)
     if (const auto* system = scene.FindObjectOfType<KnittingSystem>())
       return KnittingView(system->transform().position() + Vec3(0.0f, 2.0f, 0.0f), aspect, background);
@@ -105,7 +105,8 @@ bool GameLook::StrandPoints(const GameObject& strand, double time, std::vector<V
   const float phase = static_cast<float>(strand.instanceId() % 97) * 0.7f;
   const float t = static_cast<float>(time);
   const float slack = 0.22f / std::max(0.6f, reel->StretchingScale());
-  const Vec3 sway = across * (0.07f * std::sin(t * 2.3f + phase)) + out * (0.04f * std::sin(t * 1.7f + phase * 1.3f));
+  const Vec3 sway =
+      across * (0.07f * std::sin(t * 2.3f + phase)) + out * (0.04f * std::sin(t * 1.7f + phase * 1.3f));
   constexpr int kSamples = 14;
   for (int i = 0; i <= kSamples; ++i) {
     const float s = static_cast<float>(i) / kSamples;

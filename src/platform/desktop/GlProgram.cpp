@@ -33,8 +33,8 @@ GLuint Compile(GLenum stage, std::string_view header, std::string_view body, std
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
   Log::Error(std::string("renderer: the ") + std::string(name) +
-             (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " +
-             InfoLog(shader, false));
+             (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+             " shader does not compile: " + InfoLog(shader, false));
   glDeleteShader(shader);
   return 0;
 }

@@ -22,7 +22,8 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // Compiles and links; false with a log line naming `name` and the driver's message.
-  bool Build(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody, std::string_view name);
+  bool Build(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
+             std::string_view name);
   void Use() const { glUseProgram(id_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
   GLuint id() const { return id_; }

@@ -16,7 +16,8 @@ bool GlRenderer::Initialize() {
   const GlslDialect dialect = DialectOfCurrentContext();
   const auto start = std::chrono::steady_clock::now();
   font_.Load(FontAtlas::DefaultFontPath());
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Log::Info("renderer: font atlas " + std::to_string(font_.Width()) + " x " + std::to_string(font_.Height()) +
             " baked in " + std::to_string(static_cast<int>(ms)) + " ms");
   if (!world_.Initialize(dialect) || !ui_.Initialize(dialect, font_)) {
@@ -34,7 +35,8 @@ Color GlRenderer::Background() const {
 
 RenderView GlRenderer::ViewFor(float aspect) const {
   if (scene_)
-    if (const Camera* camera = Camera::Main(*scene_)) return RenderView::FromCamera(*camera, aspect, Background());
+    if (const Camera* camera = Camera::Main(*scene_))
+      return RenderView::FromCamera(*camera, aspect, Background());
   if (viewSource_) return viewSource_(scene_, aspect);
   return RenderView::LookAt({0, 4, 12}, {0, 2.5f, 0}, 40.0f, aspect, Background());
 }
@@ -43,7 +45,8 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   stats_ = Stats{};
   if (!ready_) return;
   viewport_ = CanvasViewport::Fit(in.drawableWidth, in.drawableHeight);
-  const RenderView view = ViewFor(static_cast<float>(viewport_.drawableWidth) / static_cast<float>(viewport_.drawableHeight));
+  view_ = ViewFor(static_cast<float>(viewport_.drawableWidth) / static_cast<float>(viewport_.drawableHeight));
+  const RenderView& view = view_;
   lastOffscreen_ = in.offscreen && frameTarget_.Ensure(viewport_.drawableWidth, viewport_.drawableHeight);
   if (lastOffscreen_)
     frameTarget_.Bind();
@@ -70,6 +73,7 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   stats_.instances = w.instances;
   stats_.strands = w.strands;
   stats_.particles = w.particles;
+  stats_.triangles = w.triangles;
   stats_.uiQuads = static_cast<int>(painter_.Batch().QuadCount());
   digest_ = world_.LastDigest() * 31u + painter_.Batch().Digest();
 }

@@ -30,13 +30,14 @@ class GlRenderer final : public Renderer {
     int strands = 0;
     int particles = 0;
     int uiQuads = 0;
+    int triangles = 0;
   };
   struct FrameInput {
     int drawableWidth = 1;
     int drawableHeight = 1;
-    Vec2 nudge{0.0f};  // pixels the whole picture is moved by (haptics)
+    Vec2 nudge{0.0f};        // pixels the whole picture is moved by (haptics)
     double sceneTime = 0.0;  // game time: particles, animated materials
-    double uiTime = 0.0;  // real time: bobbing arrows, spinners
+    double uiTime = 0.0;     // real time: bobbing arrows, spinners
     const AdOverlay* ad = nullptr;
     std::optional<DesktopShareSheet::Notice> notice;
     // Into an off-screen target of drawable size instead of the window: frames that are read back
@@ -73,6 +74,7 @@ class GlRenderer final : public Renderer {
   // Changes whenever anything drawn moved; the pacer sleeps while it stays the same.
   uint64_t LastDigest() const { return digest_; }
   const CanvasViewport& LastViewport() const { return viewport_; }
+  const RenderView& LastView() const { return view_; }
 
  private:
   RenderView ViewFor(float aspect) const;
@@ -90,6 +92,7 @@ class GlRenderer final : public Renderer {
   ViewSource viewSource_;
   BackgroundSource backgroundSource_;
   CanvasViewport viewport_;
+  RenderView view_;
   Stats stats_;
   uint64_t digest_ = 0;
   bool ready_ = false;

@@ -47,10 +47,13 @@ struct Pen {
   void Triangle(float x, float y, float w, float h, float degrees, Color c) const {
     batch.Triangle(At(x, y), Vec2(w, h) * unit * 0.5f, degrees, Fade(c, alpha));
   }
-  void Star(float x, float y, float r, Color c) const { batch.Star(At(x, y), r * unit, 0.45f, Fade(c, alpha)); }
+  void Star(float x, float y, float r, Color c) const {
+    batch.Star(At(x, y), r * unit, 0.45f, Fade(c, alpha));
+  }
 };
 
-void Label(const Pen& pen, const IconContext& ctx, std::string_view text, float x, float y, float size, Color c) {
+void Label(const Pen& pen, const IconContext& ctx, std::string_view text, float x, float y, float size,
+           Color c) {
   if (!ctx.atlas) return;
   TextStyle style;
   style.size = size * pen.unit;
@@ -58,7 +61,8 @@ void Label(const Pen& pen, const IconContext& ctx, std::string_view text, float 
   style.pixelsPerUnit = ctx.pixelsPerUnit;
   const Vec2 at = pen.At(x, y);
   const float w = 2.0f * pen.unit;
-  DrawText(pen.batch, *ctx.atlas, text, Rect{at.x - w * 0.5f, at.y - style.size * 0.6f, w, style.size * 1.2f}, style);
+  DrawText(pen.batch, *ctx.atlas, text, Rect{at.x - w * 0.5f, at.y - style.size * 0.6f, w, style.size * 1.2f},
+           style);
 }
 
 void Coin(const Pen& p, const IconContext& ctx, float x = 0, float y = 0, float r = 0.85f) {
@@ -162,7 +166,8 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
       Coin(p, ctx);
       return;
     case SpriteIcon::Rope:
-      for (int i = 0; i < 3; ++i) p.Circle(-0.1f + 0.12f * static_cast<float>(i), 0.0f, 0.7f - 0.18f * i, kRopeTan, 0.14f);
+      for (int i = 0; i < 3; ++i)
+        p.Circle(-0.1f + 0.12f * static_cast<float>(i), 0.0f, 0.7f - 0.18f * i, kRopeTan, 0.14f);
       p.Line(0.5f, -0.4f, 0.85f, -0.8f, 0.12f, kRopeTan);
       return;
     case SpriteIcon::Lock:
@@ -271,8 +276,9 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
       p.Triangle(0.35f, 0.0f, 1.0f, 0.7f, -90.0f, kWhite);
       return;
     case SpriteIcon::MoneyBoost:
-      Coin(p, ctx, -0.2f, 0.15f, 0.6f);
-      Label(p, ctx, "x2", 0.35f, -0.5f, 0.8f, kWhite);
+      Coin(p, ctx, -0.1f, 0.1f, 0.7f);
+      p.Circle(0.5f, -0.5f, 0.36f, Color::FromHex(0x2E9E52));
+      Label(p, ctx, "x2", 0.5f, -0.5f, 0.5f, kWhite);
       return;
     case SpriteIcon::AutoClick:
       Hand(p, ctx, kWhite);
@@ -295,7 +301,8 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
     case SpriteIcon::Spinner:
       for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.785398f;
-        const float lag = std::fmod(static_cast<float>(ctx.time) * 8.0f - static_cast<float>(i) + 80.0f, 8.0f) / 8.0f;
+        const float lag =
+            std::fmod(static_cast<float>(ctx.time) * 8.0f - static_cast<float>(i) + 80.0f, 8.0f) / 8.0f;
         p.Circle(std::sin(a) * 0.75f, std::cos(a) * 0.75f, 0.18f, Fade(kWhite, 0.25f + 0.75f * (1.0f - lag)));
       }
       return;

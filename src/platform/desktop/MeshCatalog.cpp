@@ -52,7 +52,7 @@ int Suffix(std::string_view name, std::string_view prefix, int fallback) {
 void RotorBase(MeshData& m) {
   m.BeginPart(0);
   p::Cylinder(m, At({0, -0.16f, 0}), 1.75f, 0.32f, 48, true);
-  p::Torus(m, At({0, 0.0f, 0}), 1.75f, 0.07f, 48, 8, 360.0f, Shade(0.82f));
+  p::Torus(m, At({0, 0.0f, 0}), 1.75f, 0.07f, 48, 6, 360.0f, Shade(0.82f));
   p::Cylinder(m, At({0, -0.4f, 0}), 1.55f, 0.2f, 48, true, Shade(0.7f));
   m.BeginPart(-1, kAxleGrey, SurfacePattern::Metal);
   p::Cylinder(m, At({0, 1.1f, 0}), 0.13f, 2.2f, 20, false);
@@ -68,24 +68,22 @@ void SlotSeat(MeshData& m) {
 
 void ReelSpool(MeshData& m) {
   m.BeginPart(0);
-  p::Cylinder(m, At({0, 0.18f, 0}), 0.17f, 0.27f, 24, true);
+  p::Cylinder(m, At({0, 0.175f, 0}), 0.19f, 0.27f, 18, true);
 }
 
-// Four skins, one shape family: the frame of an input reel's spool.
+// Four skins, one shape family: the frame of an input reel's spool. The top is an open ring, so a view
+// from above still sees the rope wound inside.
 void ReelFrame(MeshData& m, int skin) {
   m.BeginPart(0);
-  const float flange = skin == 1 ? 0.025f : 0.04f;
-  p::Cylinder(m, At({0, 0.025f, 0}), 0.25f, flange, 28, true);
-  p::Cylinder(m, At({0, 0.335f, 0}), 0.25f, flange, 28, true);
-  if (skin == 2) {
-    p::Torus(m, At({0, 0.025f, 0}), 0.25f, 0.03f, 28, 8, 360.0f, Shade(1.1f));
-    p::Torus(m, At({0, 0.335f, 0}), 0.25f, 0.03f, 28, 8, 360.0f, Shade(1.1f));
-  }
+  const float flange = skin == 1 ? 0.022f : 0.035f;
+  p::Cylinder(m, At({0, 0.02f, 0}), 0.235f, flange, 20, true);
+  p::Torus(m, At({0, 0.325f, 0}), 0.205f, skin == 1 ? 0.02f : 0.03f, 20, 6);
+  if (skin == 2) p::Torus(m, At({0, 0.02f, 0}), 0.235f, 0.028f, 20, 6, 360.0f, Shade(1.1f));
   m.BeginPart(-1, kAxleGrey, SurfacePattern::Metal);
-  p::Cylinder(m, At({0, 0.18f, 0}), 0.045f, 0.42f, 12, true);
+  p::Cylinder(m, At({0, 0.2f, 0}), 0.03f, 0.4f, 8, true);
   if (skin == 3) {
     m.BeginPart(0);
-    p::Sphere(m, At({0, 0.41f, 0}), 0.06f, 8, 12);
+    p::Sphere(m, At({0, 0.41f, 0}), 0.035f, 6, 8);
   }
 }
 
@@ -123,9 +121,10 @@ void OutputSpool(MeshData& m) {
   const Mat4 alongX = Turn(kIdentity, 90.0f, {0, 0, 1});
   m.BeginPart(0);
   p::Cylinder(m, alongX, 0.32f, 1.66f, 32, false);
-  for (const float x : {-0.86f, 0.86f}) p::Cylinder(m, Turn(At({x, 0, 0}), 90.0f, {0, 0, 1}), 0.72f, 0.07f, 40, true);
   for (const float x : {-0.86f, 0.86f})
-    p::Torus(m, Turn(At({x, 0, 0}), 90.0f, {0, 0, 1}), 0.72f, 0.045f, 40, 8, 360.0f, Shade(0.85f));
+    p::Cylinder(m, Turn(At({x, 0, 0}), 90.0f, {0, 0, 1}), 0.72f, 0.07f, 40, true);
+  for (const float x : {-0.86f, 0.86f})
+    p::Torus(m, Turn(At({x, 0, 0}), 90.0f, {0, 0, 1}), 0.72f, 0.045f, 36, 6, 360.0f, Shade(0.85f));
   m.BeginPart(-1, kAxleGrey, SurfacePattern::Metal);
   p::Cylinder(m, alongX, 0.07f, 2.05f, 12, true);
 }
@@ -142,7 +141,8 @@ void RollPart(MeshData& m, int strands) {
   const int rows = (strands + columns - 1) / columns;
   constexpr float kWidth = 0.13f;
   constexpr float kDepth = 0.12f;
-  const float minor = std::min(kWidth / static_cast<float>(columns), kDepth / static_cast<float>(rows)) * 0.58f;
+  const float minor =
+      std::min(kWidth / static_cast<float>(columns), kDepth / static_cast<float>(rows)) * 0.58f;
   // The torus lies around Y; turned so it lies around X, its arc starting on +Z.
   const Mat4 aboutX = Turn(kIdentity, -90.0f, {0, 0, 1});
   for (int i = 0; i < strands; ++i) {
@@ -151,7 +151,9 @@ void RollPart(MeshData& m, int strands) {
     const int r = i / columns;
     const float x = -kWidth * 0.5f + kWidth * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
     const float radius = 0.36f + kDepth * (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
-    p::Torus(m, glm::translate(aboutX, Vec3(0, -x, 0)), radius, minor, 6, 7, 61.0f);
+    // Thin strands of a thick bundle need fewer sides to read as round.
+    const int sides = strands > 4 ? 4 : 6;
+    p::Torus(m, glm::translate(aboutX, Vec3(0, -x, 0)), radius, minor, strands > 4 ? 4 : 5, sides, 61.0f);
   }
 }
 
@@ -160,7 +162,7 @@ void RollPart(MeshData& m, int strands) {
 void RopePiece(MeshData& m, int strands) {
   strands = std::clamp(strands, 1, 12);
   constexpr float kLength = 0.5f;
-  constexpr int kSamples = 10;
+  const int kSamples = strands > 4 ? 5 : 8;
   const float bundle = strands == 1 ? 0.0f : 0.035f + 0.004f * static_cast<float>(strands);
   const float minor = strands == 1 ? 0.05f : std::max(0.014f, 0.06f / std::sqrt(static_cast<float>(strands)));
   std::vector<Vec3> path(kSamples + 1);
@@ -172,7 +174,7 @@ void RopePiece(MeshData& m, int strands) {
       const float a = phase + 2.0f * kPi * t;
       path[static_cast<size_t>(s)] = Vec3(std::sin(a) * bundle, t * kLength, std::cos(a) * bundle);
     }
-    p::Tube(m, path.data(), path.size(), minor, 7);
+    p::Tube(m, path.data(), path.size(), minor, strands > 4 ? 4 : 6);
   }
 }
 
@@ -268,7 +270,7 @@ MeshRecipe BuildMesh(std::string_view name) {
   if (name == "rope_strand" || name == "knit_rope_piece" || name == "strand") {
     recipe.kind = MeshRecipe::Kind::Strand;
     recipe.strandRadius = name == "knit_rope_piece" ? 0.024f : 0.034f;
-    recipe.strandSides = 8;
+    recipe.strandSides = 6;
     return recipe;
   }
   for (const Named& shape : kShapes) {

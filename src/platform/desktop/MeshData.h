@@ -33,7 +33,8 @@ struct MeshData {
   std::vector<MeshPart> parts;
 
   // Later geometry goes into a new part for `slot` (or a fixed look when slot is -1).
-  void BeginPart(int slot, Color fixedColor = {1, 1, 1, 1}, SurfacePattern fixedPattern = SurfacePattern::Plain);
+  void BeginPart(int slot, Color fixedColor = {1, 1, 1, 1},
+                 SurfacePattern fixedPattern = SurfacePattern::Plain);
   uint32_t Base() const { return static_cast<uint32_t>(vertices.size()); }
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);

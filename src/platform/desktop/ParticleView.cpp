@@ -76,7 +76,8 @@ void ParticleView::Collect(const ParticleEffect& effect, uint64_t objectId, Styl
         const float fall = std::min(age, 0.9f);
         Vec3 p = origin + (v0 * fall - Vec3(0.0f, 3.0f * fall * fall, 0.0f)) * scale;
         // After the throw, flakes drift down at a flutter.
-        if (age > 0.9f) p += Vec3(std::sin(age * 4.0f + static_cast<float>(i)) * 0.15f, -(age - 0.9f) * 1.1f, 0.0f) * scale;
+        if (age > 0.9f)
+          p += Vec3(std::sin(age * 4.0f + static_cast<float>(i)) * 0.15f, -(age - 0.9f) * 1.1f, 0.0f) * scale;
         c.a *= std::min(1.0f, (1.0f - t) * 4.0f);
         Emit(out, p, 0.09f * scale, c, 1.0f, age * (3.0f + 4.0f * Unit(s, 7)) + static_cast<float>(i));
         break;

@@ -49,7 +49,8 @@ void Cap(MeshData& mesh, const Placer& at, float y, float radius, int segments, 
 
 }  // namespace
 
-void Cylinder(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, bool caps, Vec4 color) {
+void Cylinder(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, bool caps,
+              Vec4 color) {
   segments = std::max(3, segments);
   const Placer at(xf);
   const float half = height * 0.5f;
@@ -196,7 +197,8 @@ void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color) {
   mesh.Quad(a, a + 1, a + 2, a + 3);
 }
 
-void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color, float vOffset) {
+void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color,
+          float vOffset) {
   if (!points || count < 2) return;
   sides = std::max(3, sides);
   const Placer at(Mat4(1.0f));

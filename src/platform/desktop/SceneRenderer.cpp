@@ -105,7 +105,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Initialize(GlslDialect dialect) {
   if (!meshProgram_.Build(dialect, shaders::kMeshVertex, shaders::kMeshFragment, "mesh")) return false;
-  if (!particleProgram_.Build(dialect, shaders::kParticleVertex, shaders::kParticleFragment, "particle")) return false;
+  if (!particleProgram_.Build(dialect, shaders::kParticleVertex, shaders::kParticleFragment, "particle"))
+    return false;
   glGenBuffers(1, &instanceBuffer_);
   MeshLibrary::CreateBuffers(strandMesh_);
 
@@ -121,13 +122,16 @@ bool SceneRenderer::Initialize(GlslDialect dialect) {
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, centre)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, centre)));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
   glVertexAttribDivisor(2, 1);
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, shape)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, shape)));
   glVertexAttribDivisor(3, 1);
   glBindVertexArray(0);
   ready_ = true;
@@ -154,8 +158,9 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
     Color color = part.fixedColor;
     Look look{static_cast<float>(part.fixedPattern), GlossOf(part.fixedPattern), 0.0f};
     if (part.slot >= 0) {
-      const Material* m = static_cast<size_t>(part.slot) < materials.size() ? materials[static_cast<size_t>(part.slot)]
-                                                                            : nullptr;
+      const Material* m = static_cast<size_t>(part.slot) < materials.size()
+                              ? materials[static_cast<size_t>(part.slot)]
+                              : nullptr;
       color = m ? m->color : kNoMaterial;
       look = LookOf(m);
     }
@@ -165,8 +170,8 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
   }
 }
 
-void SceneRenderer::AddStrand(const GameObject& object, const MeshRenderer& renderer, int meshId, const Mat4& world,
-                              double time) {
+void SceneRenderer::AddStrand(const GameObject& object, const MeshRenderer& renderer, int meshId,
+                              const Mat4& world, double time) {
   scratchPoints_.clear();
   bool have = strandPoints_ && strandPoints_(object, time, scratchPoints_);
   if (!have) {
@@ -217,7 +222,8 @@ void SceneRenderer::Walk(const GameObject& object, const Mat4& parentWorld, doub
       else
         AddMesh(*mr, world);
     } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(component.get())) {
-      particleView_.Collect(*fx, object.instanceId(), ParticleView::StyleFor(object.name()), world, time, particles_);
+      particleView_.Collect(*fx, object.instanceId(), ParticleView::StyleFor(object.name()), world, time,
+                            particles_);
     } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
       AddLabel(*text, world);
     }
@@ -242,8 +248,8 @@ void SceneRenderer::BuildStrands() {
   }
 }
 
-void SceneRenderer::Render(const Scene& scene, const RenderView& view, const CanvasViewport& canvas, double time,
-                           std::vector<WorldLabel>& labels) {
+void SceneRenderer::Render(const Scene& scene, const RenderView& view, const CanvasViewport& canvas,
+                           double time, std::vector<WorldLabel>& labels) {
   stats_ = Stats{};
   for (auto& b : buckets_) b.clear();
   strandRequests_.clear();
@@ -288,8 +294,8 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   const size_t strandBase = allInstances_.size();
   for (float pattern : strandPartPatterns_) {
     MeshInstance one;
-    Fill(one, Mat4(1.0f), Color{1, 1, 1, 1}, pattern, GlossOf(static_cast<SurfacePattern>(static_cast<int>(pattern))),
-         0.0f);
+    Fill(one, Mat4(1.0f), Color{1, 1, 1, 1}, pattern,
+         GlossOf(static_cast<SurfacePattern>(static_cast<int>(pattern))), 0.0f);
     allInstances_.push_back(one);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -302,10 +308,12 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   meshProgram_.Use();
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
+  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.ViewProjection()));
   glUniform3f(meshProgram_.Uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
   // The key light hangs above the viewer's left shoulder, wherever the view looks from.
-  const Vec3 light = glm::normalize(view.Back() * 0.6f + view.Up() * 0.55f - view.Right() * 0.35f + Vec3(0, 0.45f, 0));
+  const Vec3 light =
+      glm::normalize(view.Back() * 0.6f + view.Up() * 0.55f - view.Right() * 0.35f + Vec3(0, 0.45f, 0));
   glUniform3f(meshProgram_.Uniform("uLightDirection"), light.x, light.y, light.z);
   const Color bg = view.background;
   glUniform3f(meshProgram_.Uniform("uSky"), 0.55f + bg.r * 0.45f, 0.55f + bg.g * 0.45f, 0.6f + bg.b * 0.4f);
@@ -327,11 +335,13 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
         bound = true;
       }
       MeshLibrary::BindInstances(instanceBuffer_, bucketStarts_[bucket]);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.parts[p].indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(mesh.parts[p].firstIndex) * sizeof(uint32_t)),
-                              static_cast<GLsizei>(count));
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(mesh.parts[p].indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<size_t>(mesh.parts[p].firstIndex) * sizeof(uint32_t)),
+          static_cast<GLsizei>(count));
       ++stats_.drawCalls;
       stats_.instances += static_cast<int>(count);
+      stats_.triangles += static_cast<int>(mesh.parts[p].indexCount / 3 * count);
     }
   }
 
@@ -340,10 +350,12 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     glBindVertexArray(strandMesh_.vao);
     for (size_t p = 0; p < strandMesh_.parts.size(); ++p) {
       MeshLibrary::BindInstances(instanceBuffer_, strandBase + p);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(strandMesh_.parts[p].indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(strandMesh_.parts[p].firstIndex) * sizeof(uint32_t)),
-                              1);
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(strandMesh_.parts[p].indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<size_t>(strandMesh_.parts[p].firstIndex) * sizeof(uint32_t)),
+          1);
       ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(strandMesh_.parts[p].indexCount / 3);
     }
     stats_.strands = static_cast<int>(strandRequests_.size());
   }
@@ -353,7 +365,8 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     particleProgram_.Use();
-    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.ViewProjection()));
     const Vec3 right = view.Right();
     const Vec3 up = view.Up();
     glUniform3f(particleProgram_.Uniform("uCameraRight"), right.x, right.y, right.z);

@@ -35,6 +35,7 @@ class SceneRenderer {
     int instances = 0;
     int strands = 0;
     int particles = 0;
+    int triangles = 0;
   };
 
   SceneRenderer() = default;
@@ -71,7 +72,8 @@ class SceneRenderer {
 
   void Walk(const GameObject& object, const Mat4& parentWorld, double time);
   void AddMesh(const class MeshRenderer& renderer, const Mat4& world);
-  void AddStrand(const GameObject& object, const MeshRenderer& renderer, int meshId, const Mat4& world, double time);
+  void AddStrand(const GameObject& object, const MeshRenderer& renderer, int meshId, const Mat4& world,
+                 double time);
   void AddLabel(const class Text& text, const Mat4& world);
   Look LookOf(const Material* material);
   void BuildStrands();

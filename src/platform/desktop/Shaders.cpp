@@ -163,7 +163,8 @@ void main() {
 
 // vShape.x picks the shape: 0 rounded box (yz half size, w corner), 1 glyph (local = atlas uv, y
 // softness, z outline), 2 circle or ring (y radius, z ring width, 0 filled), 3 triangle pointing up
-// (y half width, z half height), 4 star (y radius, z inner ratio). vExtra: x fill mode (0 none,
+// (y half width, z half height), 4 star (y radius, z inner ratio), 5 and up: a rounded box's outline
+// (like 0; the line is x - 5 units wide). vExtra: x fill mode (0 none,
 // 1 horizontal, 2 vertical, 3 radial from the top clockwise), y fill amount, z top-light amount,
 // w soft edge (shadows).
 const std::string_view kUiFragment = R"(
@@ -240,6 +241,9 @@ void main() {
   vec2 halfSize = vShape.yz;
   if (kind == 0) {
     d = BoxDistance(vLocal, vShape.yz, vShape.w);
+  } else if (kind >= 5) {
+    float line = vShape.x - 5.0;
+    d = abs(BoxDistance(vLocal, vShape.yz, vShape.w) + line * 0.5) - line * 0.5;
   } else if (kind == 2) {
     d = length(vLocal) - vShape.y;
     if (vShape.z > 0.0) d = abs(d + vShape.z * 0.5) - vShape.z * 0.5;

@@ -145,8 +145,12 @@ Color HashedColor(std::string_view name) {
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   const float hue = static_cast<float>(h % 360u) / 60.0f;
   const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-  Vec3 rgb = hue < 1 ? Vec3(1, x, 0) : hue < 2 ? Vec3(x, 1, 0) : hue < 3 ? Vec3(0, 1, x)
-           : hue < 4 ? Vec3(0, x, 1) : hue < 5 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+  Vec3 rgb = hue < 1   ? Vec3(1, x, 0)
+             : hue < 2 ? Vec3(x, 1, 0)
+             : hue < 3 ? Vec3(0, 1, x)
+             : hue < 4 ? Vec3(0, x, 1)
+             : hue < 5 ? Vec3(x, 0, 1)
+                       : Vec3(1, 0, x);
   rgb = glm::mix(Vec3(0.55f), rgb, 0.55f);
   return Color{rgb.x, rgb.y, rgb.z, 1.0f};
 }

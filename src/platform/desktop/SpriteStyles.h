@@ -57,8 +57,8 @@ struct SpriteLook {
   SpriteIcon icon = SpriteIcon::None;
   Color iconColor{1, 1, 1, 1};
   float iconScale = 0.62f;  // of the shorter side
-  bool bob = false;  // tutorial arrows and hints move to catch the eye
-  bool tintsIcon = false;  // the image colour goes to the icon (the picture is the icon)
+  bool bob = false;         // tutorial arrows and hints move to catch the eye
+  bool tintsIcon = false;   // the image colour goes to the icon (the picture is the icon)
   bool known = true;
 };
 

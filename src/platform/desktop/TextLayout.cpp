@@ -38,7 +38,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 // Breaks at spaces so no line is wider than `maxWidth` (a single long word may be); hard breaks at '\n'.
-int Wrap(const FontAtlas& atlas, std::string_view text, float scale, float maxWidth, std::array<Line, kMaxLines>& out) {
+int Wrap(const FontAtlas& atlas, std::string_view text, float scale, float maxWidth,
+         std::array<Line, kMaxLines>& out) {
   int count = 0;
   size_t lineStart = 0;
   size_t lineEnd = 0;  // end of the last word placed on the current line
@@ -101,7 +102,8 @@ Fit Choose(const FontAtlas& atlas, std::string_view text, const Rect& box, float
     fit.lines = Wrap(atlas, text, scale, width, fit.line);
     const float widest = WidestLine(atlas, text, fit, scale);
     // One line may stand a little taller than its box; several must fit in it.
-    const bool fitsHeight = fit.lines <= 1 || static_cast<float>(fit.lines) * s * kLineSpacing <= box.height * 1.1f;
+    const bool fitsHeight =
+        fit.lines <= 1 || static_cast<float>(fit.lines) * s * kLineSpacing <= box.height * 1.1f;
     if (widest <= width && fitsHeight) return fit;
     if (fit.lines <= 1) {
       // A single word too wide: shrink it straight to the width.
@@ -118,7 +120,8 @@ float MeasureLine(const FontAtlas& atlas, std::string_view line, float size) {
   return MeasureScaled(atlas, line) * Scale(atlas, size);
 }
 
-Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, const Rect& box, const TextStyle& style) {
+Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, const Rect& box,
+              const TextStyle& style) {
   if (!atlas.IsLoaded() || text.empty() || style.size <= 0.0f || style.color.a <= 0.0f) return {};
   const Fit fit = Choose(atlas, text, box, style.size);
   if (fit.lines == 0) return {};
@@ -128,7 +131,8 @@ Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, con
   const float atlasPerScreen = atlas.EmPixels() / screenPixels;
   const float soft = std::min(0.25f, 0.7f * FontAtlas::ValuePerPixel() * atlasPerScreen);
   const float outlinePixels = std::max(1.5f, screenPixels * 0.075f);
-  const float outline = style.outline ? std::min(0.42f, outlinePixels * FontAtlas::ValuePerPixel() * atlasPerScreen) : 0.0f;
+  const float outline =
+      style.outline ? std::min(0.42f, outlinePixels * FontAtlas::ValuePerPixel() * atlasPerScreen) : 0.0f;
   const float middle = (atlas.Ascent() + atlas.Descent()) * 0.5f * scale;
   const float centreY = box.y + box.height * 0.5f;
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -148,7 +152,8 @@ Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, con
       previous = cp;
       const FontAtlas::Glyph& g = atlas.Find(cp);
       if (g.visible) {
-        const Rect quad{pen + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale};
+        const Rect quad{pen + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
+                        (g.y1 - g.y0) * scale};
         batch.Glyph(quad, {g.u0, g.v0}, {g.u1, g.v1}, style.color, soft, outline);
         // The padding around each glyph is empty; what is covered is the ink inside it.
         const float pad = FontAtlas::kPadding * scale;

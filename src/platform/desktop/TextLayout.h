@@ -24,6 +24,7 @@ float MeasureLine(const FontAtlas& atlas, std::string_view line, float size);
 // Lays `text` out in `box` the way a phone label would: one line when it fits, else wrapped at spaces,
 // shrunk (to a third at the least) when even that does not fit; centred vertically. Returns the area the
 // glyphs cover (empty when nothing is drawn).
-Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, const Rect& box, const TextStyle& style);
+Rect DrawText(UiBatch& batch, const FontAtlas& atlas, std::string_view text, const Rect& box,
+              const TextStyle& style);
 
 }  // namespace lumora

@@ -43,6 +43,15 @@ void UiBatch::Box(const Rect& r, const Color& c, float corner, float topLight, U
   Oriented(r.Center(), half + Vec2(soft), 0.0f, c, shape, extra);
 }
 
+void UiBatch::BoxOutline(const Rect& r, const Color& c, float corner, float width) {
+  if (r.width <= 0.0f || r.height <= 0.0f || c.a <= 0.0f || width <= 0.0f) return;
+  const Vec2 half(r.width * 0.5f, r.height * 0.5f);
+  const float radius = std::min(corner, std::min(half.x, half.y));
+  const float shape[4] = {5.0f + width, half.x, half.y, radius};
+  const float extra[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  Oriented(r.Center(), half, 0.0f, c, shape, extra);
+}
+
 void UiBatch::Circle(Vec2 centre, float radius, const Color& c, float ring, UiFill fill, float soft) {
   if (radius <= 0.0f || c.a <= 0.0f) return;
   const float shape[4] = {2.0f, radius, ring, 0.0f};

@@ -30,8 +30,12 @@ class UiBatch {
  public:
   void Clear();
 
-  void Box(const Rect& r, const Color& c, float corner, float topLight = 0.0f, UiFill fill = {}, float soft = 0.0f);
-  void Circle(Vec2 centre, float radius, const Color& c, float ring = 0.0f, UiFill fill = {}, float soft = 0.0f);
+  void Box(const Rect& r, const Color& c, float corner, float topLight = 0.0f, UiFill fill = {},
+           float soft = 0.0f);
+  // Only the edge of a rounded box, `width` wide, inside the rectangle.
+  void BoxOutline(const Rect& r, const Color& c, float corner, float width);
+  void Circle(Vec2 centre, float radius, const Color& c, float ring = 0.0f, UiFill fill = {},
+              float soft = 0.0f);
   // A round-ended bar from a to b.
   void Capsule(Vec2 a, Vec2 b, float radius, const Color& c);
   // Pointing up before the turn (degrees, counter-clockwise).

@@ -60,17 +60,6 @@ Rect Inset(const Rect& r, float by) {
   return Rect{r.x + by, r.y + by, r.width - 2.0f * by, r.height - 2.0f * by};
 }
 
-void Outline(UiBatch& batch, const Rect& r, const Color& c, float width, float corner) {
-  const float w = width * 0.5f;
-  const Vec2 a{r.x + w, r.y + w};
-  const Vec2 b{r.x + r.width - w, r.y + r.height - w};
-  (void)corner;
-  batch.Capsule({a.x, a.y}, {b.x, a.y}, w, c);
-  batch.Capsule({b.x, a.y}, {b.x, b.y}, w, c);
-  batch.Capsule({b.x, b.y}, {a.x, b.y}, w, c);
-  batch.Capsule({a.x, b.y}, {a.x, a.y}, w, c);
-}
-
 const Color kInk = Color::FromHex(0x1D1F3F);
 
 }  // namespace
@@ -116,7 +105,8 @@ void UiPainter::PaintCanvases(const Scene& scene) {
 
 void UiPainter::PaintObject(const GameObject& object, bool greyed) {
   if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
-  if (const auto* button = object.GetComponent<Button>(); button && (!button->interactable || !button->enabled()))
+  if (const auto* button = object.GetComponent<Button>();
+      button && (!button->interactable || !button->enabled()))
     greyed = true;
   const auto* image = object.GetComponent<Image>();
   const auto* text = object.GetComponent<Text>();
@@ -160,10 +150,15 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
         batch_.Box(Shifted(rect, -10.0f), Color{0, 0, 0, 0.3f}, radius, 0.0f, {}, 18.0f);
       }
       batch_.Box(rect, body, radius, look.raised ? 0.4f : 0.12f, fill);
-      if (look.raised) batch_.Box(Inset(Shifted(rect, rect.height * 0.22f), side * 0.08f), Color{1, 1, 1, 0.1f * body.a},
-                                  std::max(0.0f, radius - side * 0.08f));
+      if (look.raised) {
+        // A soft sheen over the upper half, inside the edge.
+        const float inset = side * 0.07f;
+        const Rect sheen{rect.x + inset, rect.y + rect.height * 0.5f, rect.width - 2.0f * inset,
+                         rect.height * 0.5f - inset};
+        batch_.Box(sheen, Color{1, 1, 1, 0.12f * body.a}, std::max(0.0f, radius - inset));
+      }
       if (!look.raised && look.base.a >= 1.0f && rect.width > 400.0f)
-        Outline(batch_, rect, Color{1, 1, 1, 0.14f * body.a}, 5.0f, radius);
+        batch_.BoxOutline(rect, Color{1, 1, 1, 0.16f * body.a}, radius, 5.0f);
       break;
     }
     case SpriteLook::Shape::Circle: {
@@ -178,7 +173,7 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
       break;
     }
     case SpriteLook::Shape::Outline:
-      Outline(batch_, rect, body, std::max(6.0f, side * 0.05f), corner);
+      batch_.BoxOutline(rect, body, corner, std::max(6.0f, side * 0.05f));
       break;
   }
   if (look.icon == SpriteIcon::None) return;
@@ -221,7 +216,8 @@ void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
   batch_.Circle(centre, 150.0f, Color{1, 1, 1, 0.12f}, 26.0f);
   batch_.Circle(centre, 150.0f, Color::FromHex(0xFFD23F), 26.0f, UiFill{UiFill::Mode::Radial, progress});
   if (overlay.CanClose()) {
-    PaintIcon(batch_, SpriteIcon::Star, centre, 170.0f, IconContext{atlas_, pixelsPerUnit_, time_, Color::FromHex(0xFFD23F)});
+    PaintIcon(batch_, SpriteIcon::Star, centre, 170.0f,
+              IconContext{atlas_, pixelsPerUnit_, time_, Color::FromHex(0xFFD23F)});
     Write("REWARD EARNED!", Rect{card.x, card.y + 70, card.width, 90}, 64, Color::FromHex(0x7CFF9E));
     const Rect close = AdOverlay::CloseRect();
     batch_.Circle(close.Center() - Vec2(0, 8), close.width * 0.5f, Darker(Color::FromHex(0xFF4D5A), 0.6f));
@@ -231,7 +227,8 @@ void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
   } else {
     const std::string seconds = std::to_string(overlay.SecondsLeft());
     Write(seconds, Rect{centre.x - 150, centre.y - 80, 300, 160}, 150, Color{1, 1, 1, 1});
-    Write("REWARD IN " + seconds + " S", Rect{card.x, card.y + 70, card.width, 90}, 60, Color{1, 1, 1, 0.85f});
+    Write("REWARD IN " + seconds + " S", Rect{card.x, card.y + 70, card.width, 90}, 60,
+          Color{1, 1, 1, 0.85f});
   }
   const Rect skip = AdOverlay::SkipRect();
   batch_.Box(skip, Color{1, 1, 1, 0.16f}, skip.height * 0.5f);

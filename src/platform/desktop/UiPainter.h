@@ -56,7 +56,8 @@ class UiPainter {
   void PaintObject(const GameObject& object, bool greyed);
   void PaintImage(const Image& image, const Rect& rect, bool greyed);
   void PaintText(const Text& text, const Rect& rect, bool greyed, bool outline = true);
-  Rect Write(std::string_view text, const Rect& box, float size, Color color, Text::Align align = Text::Align::Center);
+  Rect Write(std::string_view text, const Rect& box, float size, Color color,
+             Text::Align align = Text::Align::Center);
 
   UiBatch batch_;
   Hooks hooks_;

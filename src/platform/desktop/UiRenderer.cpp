@@ -70,8 +70,8 @@ void UiRenderer::Draw(const UiBatch& batch, const CanvasViewport& v) {
   program_.Use();
   const float w = static_cast<float>(v.drawableWidth);
   const float h = static_cast<float>(v.drawableHeight);
-  glUniform4f(program_.Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h, 2.0f * v.offsetX / w - 1.0f,
-              2.0f * v.offsetY / h - 1.0f);
+  glUniform4f(program_.Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h,
+              2.0f * v.offsetX / w - 1.0f, 2.0f * v.offsetY / h - 1.0f);
   glUniform1f(program_.Uniform("uPixelsPerUnit"), v.scale);
   glUniform1i(program_.Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);

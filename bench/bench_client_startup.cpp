@@ -1,0 +1,241 @@
+// The window client's costs beside a bare SDL2 + GL program that opens the same window: time to the
+// first frame and resident memory (each in a fresh child process), CPU and draw calls per frame of a
+// full map at 1080 x 1920, and the stripped size of the binary. Runs under SDL's offscreen driver with
+// Mesa's software rasteriser when no display is set.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#ifdef LUMORA_HAS_DESKTOP
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/desktop/DesktopClient.h"
+#include "platform/desktop/GlRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct ChildReport {
+  double seconds = 0.0;
+  double residentKb = 0.0;
+  bool ok = false;
+};
+
+double ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+std::filesystem::path FreshFolder(const char* tag) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (std::string("lumora-bench-") + tag + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void WriteFullMap(const std::filesystem::path& dir) {
+  std::string reels;
+  for (int level = 0; level < 12; ++level)
+    reels += std::string(level ? "," : "") + "{\"ReelLevel\":" + std::to_string(level) + "}";
+  std::ofstream(dir / "InputReelSave0.json")
+      << "{\"InputReelGroups\":[{\"Index\":0,\"ReelMeshIndex\":0,\"SlotCount\":12,\"InputReels\":[" << reels
+      << "]}]}";
+}
+
+// Runs `work` in a child process, which answers how long it took to its first frame and how much memory
+// it holds then.
+template <class Work>
+ChildReport InChild(Work work) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    ChildReport r = work();
+    if (write(fds[1], &r, sizeof(r)) != static_cast<ssize_t>(sizeof(r))) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  ChildReport r;
+  if (read(fds[0], &r, sizeof(r)) != static_cast<ssize_t>(sizeof(r))) r = {};
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return r;
+}
+
+ChildReport BareFirstFrame() {
+  const auto start = Clock::now();
+  ChildReport r;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_Window* window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return r;
+  glClearColor(0.8f, 0.9f, 0.95f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.residentKb = ResidentKb();
+  r.ok = true;
+  return r;
+}
+
+ChildReport ClientFirstFrame() {
+  const auto start = Clock::now();
+  ChildReport r;
+  lumora::Log::SetEchoToStderr(false);
+  lumora::ClientOptions options;
+  options.dataDir = FreshFolder("first").string();
+  options.frames = 1;
+  options.windowWidth = kWidth;
+  options.windowHeight = kHeight;
+  lumora::DesktopClient client(options);
+  if (!client.Start()) return r;
+  client.Advance(1.0 / 60.0);
+  glFinish();
+  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.residentKb = ResidentKb();
+  r.ok = true;
+  std::filesystem::remove_all(*options.dataDir);
+  return r;
+}
+
+void FirstFrame(benchmark::State& state, ChildReport (*work)()) {
+  double resident = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    const ChildReport r = InChild(work);
+    if (!r.ok) {
+      state.SkipWithError("no GL context");
+      break;
+    }
+    state.SetIterationTime(r.seconds);
+    resident += r.residentKb;
+    ++runs;
+  }
+  state.counters["resident_kb"] = resident / std::max(1, runs);
+}
+
+void BM_FirstFrame_BareSdlGl(benchmark::State& state) {
+  FirstFrame(state, BareFirstFrame);
+}
+BENCHMARK(BM_FirstFrame_BareSdlGl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrame_Client(benchmark::State& state) {
+  FirstFrame(state, ClientFirstFrame);
+}
+BENCHMARK(BM_FirstFrame_Client)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Steady play on a map with all twelve reels, rolls winding, in a 1080 x 1920 window.
+void BM_ClientFrame_FullMap(benchmark::State& state) {
+  lumora::Log::SetEchoToStderr(false);
+  const auto dir = FreshFolder("frame");
+  WriteFullMap(dir);
+  lumora::ClientOptions options;
+  options.dataDir = dir.string();
+  options.frames = 1;
+  options.windowWidth = static_cast<int>(state.range(0));
+  options.windowHeight = static_cast<int>(state.range(1));
+  auto client = std::make_unique<lumora::DesktopClient>(options);
+  if (!client->Start()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  client->Advance(20.0);
+  const double cpuStart = CpuSeconds();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    client->Advance(1.0 / 60.0);
+    glFinish();
+    ++frames;
+  }
+  const auto& stats = client->renderer().LastStats();
+  state.counters["cpu_ms_per_frame"] =
+      (CpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, frames));
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["ui_quads"] = stats.uiQuads;
+  client.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ClientFrame_FullMap)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+#ifdef LUMORA_CLIENT_BINARY
+void BM_StrippedBinarySize(benchmark::State& state) {
+  const auto stripped =
+      std::filesystem::temp_directory_path() / ("lumora-stripped-" + std::to_string(getpid()));
+  const std::string command =
+      std::string("strip -o '") + stripped.string() + "' '" + LUMORA_CLIENT_BINARY + "'";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("strip failed");
+      break;
+    }
+  }
+  std::error_code ec;
+  state.counters["stripped_kb"] = static_cast<double>(std::filesystem::file_size(stripped, ec)) / 1024.0;
+  state.counters["unstripped_kb"] =
+      static_cast<double>(std::filesystem::file_size(LUMORA_CLIENT_BINARY, ec)) / 1024.0;
+  std::filesystem::remove(stripped, ec);
+}
+BENCHMARK(BM_StrippedBinarySize)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Without a display, the offscreen driver and the software rasteriser still give a GL context.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+#else
+
+int main() {
+  std::puts("bench_client_startup: built without the desktop client (SDL2 or libepoxy missing)");
+  return 0;
+}
+
+#endif

@@ -1,0 +1,95 @@
+#include "driver/BonusState.h"
+
+#include <cmath>
+#include <string>
+
+#include "bonus/BonusManager.h"
+#include "bonus/UIGiftButton.h"
+#include "engine/Scene.h"
+#include "engine/ui/Graphics.h"
+#include "meta/RankingManager.h"
+#include "persistence/FileSystemHelper.h"
+#include "persistence/PrefUtility.h"
+#include "persistence/SaveSystem.h"
+#include "ui/MenuGame.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Timed = BonusManager::eTimed;
+
+Json TimedBonus(const BonusManager& bonus, Timed kind, bool canShow) {
+  return Json{{"canShow", canShow},
+              {"active", bonus.IsTimedActive(kind)},
+              {"multiplier", bonus.IsTimedActive(kind) ? bonus.TimedMultiplier(kind) : 0},
+              {"secondsLeft", bonus.TimedSecondsLeft(kind)}};
+}
+
+Json Bonuses() {
+  const BonusManager* bonus = BonusManager::Instance;
+  if (!bonus) return nullptr;
+  Json list = Json::object();
+  list["autoClick"] = TimedBonus(*bonus, Timed::AUTO_CLICK, bonus->IsAutoClickCanShow);
+  list["xMoney"] = TimedBonus(*bonus, Timed::X_MONEY, bonus->IsMoney2xCanShow);
+  list["xSpeed"] = TimedBonus(*bonus, Timed::X_SPEED, bonus->IsSpeedUpCanShow);
+  list["specialRope"] = TimedBonus(*bonus, Timed::SPECIAL_ROPE, bonus->IsAddSpecialRopeCanShow);
+  // Add slots has no countdown of its own: "active" is the cool-down of its button.
+  list["addSlots"] = Json{{"canShow", bonus->IsScaleSlotCanShow},
+                          {"active", bonus->IsScaleSlotCoolingDown()},
+                          {"multiplier", BonusManager::kScaleSlots},
+                          {"secondsLeft", static_cast<int>(std::ceil(bonus->ScaleSlotCoolDownLeft()))}};
+  return list;
+}
+
+// Read without the game's repair: a state query must not set a damaged file aside.
+DataAdsSystem StoredAds() {
+  const std::string text = FileSystemHelper::Read(SaveSystem::kAdsFile);
+  if (text.empty()) return DataAdsSystem();
+  std::string error;
+  return AdsSystemFromJson(text, &error).value_or(DataAdsSystem());
+}
+
+Json Offer() {
+  const DataAdsSystem record = StoredAds();
+  return Json{{"popup", record.popup},
+              {"popupOffer", record.popupOffer},
+              {"isTakenPopupOffer", record.isTakenPopupOffer},
+              {"takenPopupOfferCounter", record.takenPopupOfferCounter}};
+}
+
+Json Sell5x() {
+  const MenuGame* menu = MenuGame::Instance;
+  const BonusManager* bonus = BonusManager::Instance;
+  const float fill = menu && menu->Sell5XButtonFrontFill ? menu->Sell5XButtonFrontFill->fillAmount : 0.0f;
+  return Json{{"shown", menu && menu->GetSell5xButtonVisibility()},
+              {"multiplier", bonus ? bonus->X5SellCurrentMultiplier : 0},
+              {"fill", fill}};
+}
+
+UIGiftButton* FindGift(Scene& scene) {
+  std::vector<UIGiftButton*> found;
+  for (const auto& root : scene.roots()) root->GetComponentsInChildren<UIGiftButton>(found, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+Json Gift(Scene& scene) {
+  const UIGiftButton* gift = FindGift(scene);
+  return Json{{"state", std::string(UIGiftButton::StateName(gift ? gift->State()
+                                                                 : UIGiftButton::eState::NEVER_STARTED))},
+              {"timer", gift ? gift->timer : PrefUtility::GetGiftTimer()},
+              {"gifts", PrefUtility::GetGift()}};
+}
+
+}  // namespace
+
+void AddBonusState(Json& state, Scene& scene) {
+  state["bonuses"] = Bonuses();
+  state["offer"] = Offer();
+  state["sell5x"] = Sell5x();
+  state["gift"] = Gift(scene);
+  const RankingManager* ranking = RankingManager::Instance;
+  state["rank"] = ranking ? ranking->GetPlayerRank(RankingManager::PlayerRope()) : 0;
+}
+
+}  // namespace lumora

@@ -1,0 +1,122 @@
+#include "sim/GameView.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "content/RopeMaterials.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <typename T>
+T Get(const Json& object, const char* key, T fallback) {
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return fallback;
+  try {
+    return it->get<T>();
+  } catch (const Json::exception&) {
+    return fallback;
+  }
+}
+
+std::optional<std::string> Label(const Json& labels, const char* name) {
+  auto it = labels.find(name);
+  if (it == labels.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<double> Number(std::string_view text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<double> ParseMoneyText(std::string_view text) {
+  if (text.empty() || text.front() != '$') return std::nullopt;
+  text.remove_prefix(1);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "/s") text.remove_suffix(2);
+  double scale = 1;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'k':
+        scale = 1e3;
+        break;
+      case 'm':
+        scale = 1e6;
+        break;
+      case 'b':
+        scale = 1e9;
+        break;
+      default:
+        break;
+    }
+    if (scale != 1) text.remove_suffix(1);
+  }
+  auto v = Number(text);
+  if (!v) return std::nullopt;
+  return *v * scale;
+}
+
+GameView GameView::FromState(const Json& s) {
+  GameView v;
+  v.inGame = Get<std::string>(s, "gameState", "") == "GAME";
+  v.knitting = Get<std::string>(s, "mode", "") == "KNITTING";
+  v.map = Get(s, "map", 0);
+  v.money = Get(s, "money", 0.0f);
+  v.rope = Get(s, "rope", 0.0f);
+  v.totalRope = Get(s, "totalRope", 0.0f);
+  v.addLevel = Get(s, "addLevel", 0);
+  v.mergeLevel = Get(s, "mergeLevel", 0);
+  v.incomeLevel = Get(s, "incomeLevel", 0);
+  v.timeScale = Get(s, "timeScale", 1.0f);
+  v.reels = Get(s, "reels", std::vector<int>{});
+  v.slots = Get(s, "slots", 0);
+  v.isMerging = Get(s, "isMerging", false);
+  v.rolls = Get(s, "rolls", 0);
+  v.rollsValue = Get(s, "rollsValue", 0.0f);
+
+  if (auto it = s.find("upgrades"); it != s.end() && it->is_array())
+    for (size_t i = 0; i < v.upgrades.size() && i < it->size(); ++i) {
+      const Json& u = (*it)[i];
+      v.upgrades[i] = Upgrade{Get<std::string>(u, "status", "NONE"), Get(u, "price", 0.0f), Get(u, "adBadge", false)};
+    }
+  if (auto it = s.find("knit"); it != s.end() && it->is_object()) {
+    const Json& k = *it;
+    v.knit = Knit{Get(k, "knitted", 0),       Get(k, "size", 50),         Get(k, "fill", 0.0f),
+                  Get(k, "isKnitting", false), Get(k, "sellPrice", 0.0f), Get(k, "ropeFinished", false)};
+  }
+  if (auto it = s.find("popup"); it != s.end() && it->is_object()) {
+    v.popupOpen = true;
+    v.popupType = Get<std::string>(*it, "type", "");
+    v.popupTemplate = Get<std::string>(*it, "template", "");
+  }
+  if (auto it = s.find("gift"); it != s.end() && it->is_object()) v.giftState = Get<std::string>(*it, "state", "");
+  if (auto it = s.find("sell5x"); it != s.end() && it->is_object()) v.sell5xShown = Get(*it, "shown", false);
+  if (auto it = s.find("buttons"); it != s.end() && it->is_object())
+    for (const auto& [name, interactable] : it->items())
+      v.buttons.emplace(name, interactable.is_boolean() && interactable.get<bool>());
+  if (auto it = s.find("labels"); it != s.end() && it->is_object()) {
+    if (auto text = Label(*it, "InputReelGroup.TxtPerSec")) v.incomePerSecond = ParseMoneyText(*text);
+    if (auto text = Label(*it, "MenuGame.TxtNewMapFill"); text && !text->empty() && text->front() == '%')
+      v.newMapFill = Number(std::string_view(*text).substr(1));
+  }
+  return v;
+}
+
+int GameView::MaxReelLevel() const {
+  int best = -1;
+  for (int level : reels)
+    if (level < OrdinaryLevels()) best = std::max(best, level);
+  return best;
+}
+
+int GameView::OrdinaryLevels() {
+  return static_cast<int>(RopeMaterials::Levels().size());
+}
+
+}  // namespace lumora

@@ -1,0 +1,220 @@
+#include "sim/SimApp.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "engine/JsonText.h"
+#include "engine/Log.h"
+#include "sim/ProcessPool.h"
+#include "sim/RunRecorder.h"
+#include "sim/SimReport.h"
+#include "sim/SimRun.h"
+#include "sim/SimSummary.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+bool WriteText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int RunOne(const SimOptions& o) {
+  RunSpec spec;
+  spec.runDir = o.runDir;
+  spec.remoteConfig = o.remoteConfig;
+  spec.seed = o.seed;
+  spec.bot = o.bot;
+  spec.hours = o.hours;
+  spec.stepSeconds = o.stepSeconds;
+  spec.sampleSeconds = o.sampleSeconds > 0 ? o.sampleSeconds : DefaultSamplePeriod(o.hours);
+  spec.keepData = o.keepData;
+  spec.trace = o.trace;
+  std::error_code ec;
+  fs::create_directories(spec.runDir, ec);
+  const Json report = RunSimulation(spec);
+  if (!WriteText(spec.runDir / "run.json", report.dump(2) + "\n")) {
+    std::fprintf(stderr, "lumora-sim: cannot write %s\n", (spec.runDir / "run.json").c_str());
+    return 1;
+  }
+  if (report.contains("error")) {
+    std::fprintf(stderr, "lumora-sim: %s\n", report["error"].get<std::string>().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+std::string Fixed(double v, int digits) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+  return buffer;
+}
+
+std::vector<std::string> ChildArgs(const SimOptions& o, const fs::path& self, const fs::path& dir,
+                                   const fs::path& config, uint64_t seed) {
+  std::vector<std::string> a = {self.string(), "--run-one", "--run-dir", dir.string(), "--seed",
+                                std::to_string(seed), "--bot", std::string(BotKindName(o.bot.kind)),
+                                "--hours", FormatNumber(o.hours), "--step", FormatNumber(o.stepSeconds),
+                                "--remote-config", config.string()};
+  if (o.bot.ads) a.push_back("--ads");
+  if (o.bot.tapsPerSecond > 0) a.insert(a.end(), {"--taps", FormatNumber(o.bot.tapsPerSecond)});
+  if (o.sampleSeconds > 0) a.insert(a.end(), {"--sample", FormatNumber(o.sampleSeconds)});
+  if (o.keepData) a.push_back("--keep-data");
+  if (o.trace) a.push_back("--trace");
+  return a;
+}
+
+RunRecord Collect(size_t point, uint64_t seed, const fs::path& dir, const ChildResult& child) {
+  RunRecord r;
+  r.point = point;
+  r.seed = seed;
+  r.dir = dir;
+  r.cpuSeconds = child.cpuSeconds;
+  const JsonFile read = ReadJsonFile(dir / "run.json");
+  if (read.status == JsonFileStatus::Ok && read.document.is_object()) r.report = read.document;
+  if (!child.started) {
+    r.error = "could not start";
+  } else if (child.signal != 0) {
+    r.error = "killed by signal " + std::to_string(child.signal) + " (see child.log)";
+  } else if (r.report.contains("error")) {
+    r.error = r.report["error"].get<std::string>();
+  } else if (child.exitCode != 0 || r.report.is_null()) {
+    r.error = "exit status " + std::to_string(child.exitCode) + " (see child.log)";
+  }
+  return r;
+}
+
+std::string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    if (i) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+int Plan(const SimOptions& o, const std::string& commandLine) {
+  const SimPlan plan = PlanSimulation(o);
+  if (!plan.errors.empty()) {
+    for (const ConfigError& e : plan.errors)
+      std::fprintf(stderr, "lumora-sim: configuration error: %s: %s\n", e.key.c_str(), e.reason.c_str());
+    std::fprintf(stderr, "lumora-sim: nothing was run\n");
+    return 2;
+  }
+  const fs::path self = SelfExecutable();
+  std::error_code ec;
+  fs::create_directories(o.out / "points", ec);
+  fs::create_directories(o.out / "runs", ec);
+  if (ec || self.empty()) {
+    std::fprintf(stderr, "lumora-sim: cannot prepare %s: %s\n", o.out.c_str(), ec ? ec.message().c_str() : "");
+    return 1;
+  }
+
+  std::vector<ChildJob> jobs;
+  std::vector<std::pair<size_t, uint64_t>> which;
+  for (size_t p = 0; p < plan.points.size(); ++p) {
+    const fs::path config = fs::absolute(o.out / "points" / (PointId(p) + ".json"));
+    WriteText(config, PointConfig(plan.base, plan.points[p]).dump(2) + "\n");
+    for (int s = 1; s <= o.seeds; ++s) {
+      const fs::path dir = fs::absolute(o.out / "runs" / (PointId(p) + "-s" + std::to_string(s)));
+      fs::create_directories(dir, ec);
+      jobs.push_back({ChildArgs(o, self, dir, config, static_cast<uint64_t>(s)), dir / "child.log"});
+      which.emplace_back(p, static_cast<uint64_t>(s));
+    }
+  }
+  const int parallel = o.jobs > 0 ? o.jobs : AvailableCores();
+  std::fprintf(stderr, "lumora-sim: %zu run(s) of %s h, bot %s, %d at a time\n", jobs.size(),
+               FormatNumber(o.hours).c_str(), o.bot.Name().c_str(), parallel);
+  const auto wallStart = std::chrono::steady_clock::now();
+  size_t finished = 0;
+  const std::vector<ChildResult> results = RunChildren(jobs, parallel, [&](size_t i, const ChildResult& r) {
+    ++finished;
+    std::fprintf(stderr, "  [%zu/%zu] %s seed %llu: %s, %.2f s of CPU\n", finished, jobs.size(),
+                 plan.points[which[i].first].label.c_str(), static_cast<unsigned long long>(which[i].second),
+                 r.exitCode == 0 ? "done" : "FAILED", r.cpuSeconds);
+  });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  std::vector<RunRecord> runs;
+  double cpu = 0, gameHours = 0;
+  bool allOk = true;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    runs.push_back(Collect(which[i].first, which[i].second, fs::path(jobs[i].argv[3]), results[i]));
+    cpu += results[i].cpuSeconds;
+    if (runs.back().ok()) gameHours += runs.back().report.value("gameSeconds", 0.0) / 3600.0;
+    allOk = allOk && runs.back().ok();
+  }
+  const SimSummary summary(plan.points, runs);
+  const std::string performance = FormatNumber(gameHours) + " h of game time in " + Fixed(cpu, 2) +
+                                  " s of CPU (" + Fixed(cpu > 0 ? gameHours / cpu : 0, 2) +
+                                  " game hours per CPU second), " + Fixed(wall, 2) + " s on the clock";
+
+  Json points = Json::array();
+  for (size_t p = 0; p < plan.points.size(); ++p)
+    points.push_back(Json{{"id", PointId(p)}, {"label", plan.points[p].label}, {"base", plan.points[p].isBase}});
+  const Json summaryJson{{"command", commandLine},
+                         {"bot", o.bot.Name()},
+                         {"taps", o.bot.tapsPerSecond},
+                         {"hours", o.hours},
+                         {"seeds", o.seeds},
+                         {"points", points},
+                         {"table", summary.ToJson()},
+                         {"performance",
+                          {{"gameHours", gameHours},
+                           {"cpuSeconds", cpu},
+                           {"gameHoursPerCpuSecond", cpu > 0 ? gameHours / cpu : 0},
+                           {"wallSeconds", wall}}}};
+  WriteText(o.out / "summary.json", summaryJson.dump(2) + "\n");
+  WriteText(o.out / "summary.csv", summary.Csv());
+  WriteText(o.out / "table.txt", summary.Table());
+  WriteReport(ReportInput{o, plan, runs, summary, commandLine, performance});
+
+  std::cout << "Time to milestones (median [min-max] over " << o.seeds << " seed(s); k/n: reached in k of n runs)\n"
+            << summary.Table() << '\n'
+            << performance << '\n'
+            << "Report: " << (o.out / "index.html").string() << '\n';
+  for (const RunRecord& r : runs)
+    if (!r.ok()) std::fprintf(stderr, "lumora-sim: run %s failed: %s\n", r.dir.c_str(), r.error.c_str());
+  return allOk ? 0 : 1;
+}
+
+}  // namespace
+
+Json PointConfig(const Json& base, const SweepPoint& point) {
+  Json config = base.is_object() ? base : Json::object();
+  for (const auto& [key, value] : point.values) {
+    const RemoteKey* k = RemoteKeys::Find(key);
+    if (k && k->kind == RemoteKind::Int) {
+      config[key] = static_cast<int32_t>(std::llround(value));
+    } else {
+      config[key] = value;
+    }
+  }
+  return config;
+}
+
+int SimMain(int argc, char** argv) {
+  Log::SetEchoToStderr(false);
+  const ParsedOptions parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.errors.empty()) {
+    for (const std::string& e : parsed.errors) std::fprintf(stderr, "lumora-sim: %s\n", e.c_str());
+    std::fputs(SimUsage().c_str(), stderr);
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(SimUsage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.runOne) return RunOne(parsed.options);
+  return Plan(parsed.options, CommandLine(argc, argv));
+}
+
+}  // namespace lumora

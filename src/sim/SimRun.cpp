@@ -1,0 +1,189 @@
+#include "sim/SimRun.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "driver/Driver.h"
+#include "platform/headless/JsonRemoteConfig.h"
+#include "sim/GameView.h"
+#include "sim/Milestones.h"
+#include "sim/RunRecorder.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::string Advance(double seconds) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "advance %.6f", seconds);
+  return buffer;
+}
+
+EconomyModel ModelFor(const RunSpec& spec) {
+  if (!spec.remoteConfig) {
+    JsonRemoteConfig none;
+    return EconomyModel::FromRemote(none);
+  }
+  JsonRemoteConfig remote = JsonRemoteConfig::FromFile(*spec.remoteConfig);
+  return EconomyModel::FromRemote(remote);
+}
+
+constexpr double kLongestStretch = 2.0;
+
+// Plays until the end of the run and answers what happened.
+class Session {
+ public:
+  Session(const RunSpec& spec, const fs::path& data)
+      : spec_(spec),
+        bot_(spec.bot, ModelFor(spec)),
+        driver_(HeadlessGame::Options{data, spec.remoteConfig, spec.seed, false}),
+        recorder_(spec.runDir) {
+    if (spec.trace) trace_.open(spec.runDir / "trace.log", std::ios::binary | std::ios::trunc);
+  }
+
+  bool ok() const { return recorder_.ok(); }
+
+  void Play() {
+    const double end = spec_.hours * 3600.0;
+    double nextSample = 0;
+    for (;;) {
+      const GameView view = GameView::FromState(driver_.Execute("state")["state"]);
+      milestones_.Observe(time_, view);
+      recorder_.Observe(time_, view, bot_);
+      if (time_ + 1e-9 >= nextSample) {
+        recorder_.Sample(time_, view);
+        nextSample += spec_.sampleSeconds;
+      }
+      last_ = view;
+      if (time_ >= end - 1e-9) return;
+      ++decisions_;
+      bot_.SetEarnedPerSecond(recorder_.EarnedPerSecond());
+      const std::vector<std::string> commands = bot_.Decide(view, time_);
+      for (const std::string& command : commands) Send(command);
+      quiet_ = commands.empty() && !view.popupOpen ? quiet_ + 1 : 0;
+      // Rows of the series fall on whole sample periods, so seeds line up sample by sample.
+      const double toSample = nextSample > time_ + 1e-9 ? nextSample - time_ : spec_.sampleSeconds;
+      Pass(std::min({Stretch(), end - time_, toSample}), bot_.TapRate(view));
+    }
+  }
+
+  Json Report() const {
+    Json final{{"money", last_.money},         {"rope", last_.rope},
+               {"totalRope", last_.totalRope}, {"map", last_.map},
+               {"addLevel", last_.addLevel},   {"mergeLevel", last_.mergeLevel},
+               {"incomeLevel", last_.incomeLevel}, {"reels", last_.reels},
+               {"earned", recorder_.Earned()}, {"spent", recorder_.Spent()}};
+    return Json{{"milestones", milestones_.ToJson()}, {"final", final},     {"gameSeconds", time_},
+                {"decisions", decisions_},            {"refusals", refusals_}, {"purchases", recorder_.Purchases()},
+                {"taps", taps_},
+                {"gameCpuSeconds", playCpu_}};
+  }
+
+ private:
+  Json Send(const std::string& command) {
+    Json answer = driver_.Execute(command);
+    const bool accepted = answer.value("ok", false);
+    if (trace_.is_open()) trace_ << FormatNumber(time_) << ' ' << command << " -> " << answer.dump() << '\n';
+    bot_.Answer(command, accepted);
+    if (!accepted) ++refusals_;
+    return answer;
+  }
+
+  void Advance(double seconds) {
+    if (seconds <= 0) return;
+    const double start = CpuSeconds();
+    const Json answer = driver_.Execute(lumora::Advance(seconds));
+    playCpu_ += CpuSeconds() - start;
+    time_ = answer.value("time", time_ + seconds);
+  }
+
+  // While the bot keeps finding nothing to do it looks less often, up to kLongestStretch: the screen
+  // costs more to read than a few frames cost to play.
+  double Stretch() const {
+    const double longer = spec_.stepSeconds * static_cast<double>(1 << std::min(quiet_ / 2, 4));
+    return std::min(longer, std::max(spec_.stepSeconds, kLongestStretch));
+  }
+
+  // A stretch of game time, with the bot's taps spread over it.
+  void Pass(double seconds, double tapRate) {
+    tapDebt_ += tapRate * seconds;
+    const int taps = static_cast<int>(std::floor(tapDebt_));
+    if (taps <= 0) {
+      Advance(seconds);
+      return;
+    }
+    tapDebt_ -= taps;
+    const double gap = seconds / taps;
+    const double start = time_;
+    for (int i = 0; i < taps; ++i) {
+      if (!Send("down MenuGame.Touch").value("ok", false)) break;
+      Send("up MenuGame.Touch");
+      ++taps_;
+      Advance(gap);
+    }
+    Advance(start + seconds - time_);
+  }
+
+  const RunSpec& spec_;
+  Bot bot_;
+  Driver driver_;
+  RunRecorder recorder_;
+  Milestones milestones_;
+  GameView last_;
+  double time_ = 0;
+  double tapDebt_ = 0;
+  long decisions_ = 0;
+  long refusals_ = 0;
+  long taps_ = 0;
+  int quiet_ = 0;
+  double playCpu_ = 0;
+  std::ofstream trace_;
+};
+
+}  // namespace
+
+double DefaultSamplePeriod(double hours) {
+  return std::max(1.0, std::round(hours * 3600.0 / 1000.0));
+}
+
+Json RunSimulation(const RunSpec& spec) {
+  Json report{{"seed", spec.seed}, {"bot", spec.bot.Name()}, {"hours", spec.hours}};
+  std::error_code ec;
+  const fs::path data = spec.runDir / "data";
+  fs::remove_all(data, ec);
+  fs::create_directories(data, ec);
+  if (ec) {
+    report["error"] = "cannot make the data folder " + data.string() + ": " + ec.message();
+    return report;
+  }
+  const double cpuStart = CpuSeconds();
+  {
+    Session session(spec, data);
+    if (!session.ok()) {
+      report["error"] = "cannot write the run's files in " + spec.runDir.string();
+      return report;
+    }
+    session.Play();
+    report.update(session.Report());
+  }
+  const double cpu = CpuSeconds() - cpuStart;
+  report["cpuSeconds"] = cpu;
+  report["gameHoursPerCpuSecond"] = cpu > 0 ? report["gameSeconds"].get<double>() / 3600.0 / cpu : 0.0;
+  if (!spec.keepData) fs::remove_all(data, ec);
+  return report;
+}
+
+}  // namespace lumora

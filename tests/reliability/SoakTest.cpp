@@ -1,0 +1,212 @@
+// The soak: hours of game time in the driver under a monkey that presses whatever is shown, with rewarded
+// advertisements ending every way, graceful restarts, in-game kills and real SIGKILLs. Money and rope stay
+// finite, reels never outnumber the active slots, every file reads, and the log holds no error line that
+// the input did not cause. It stops at its game-time target or its wall-time budget, whichever comes first.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "engine/persistence/SqlitePreferenceStore.h"
+#include "persistence/PrefUtility.h"
+#include "reliability/ChildDriver.h"
+#include "reliability/FolderAudit.h"
+#include "reliability/Monkey.h"
+#include "reliability/StateChecks.h"
+#include "support/TempFolder.h"
+
+namespace lumora {
+namespace {
+
+using testing::ChildDriver;
+using testing::FolderAudit;
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+double FromEnvironment(const char* name, double fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::atof(text) : fallback;
+}
+
+// Error lines the monkey's own input explains: a rewarded advertisement that fails or is not there is
+// reported, as is a kill that cut a save short and left its temporary for the next start.
+bool CausedByTheInput(const std::string& text) {
+  for (const char* known :
+       {"ad failed", "advertisement failed", "not available", "unavailable", "no ad", "NO AD"})
+    if (text.find(known) != std::string::npos) return true;
+  return false;
+}
+
+class Soak {
+ public:
+  explicit Soak(const std::filesystem::path& folder) : folder_(folder), random_(20240604) {}
+
+  bool Start(uint64_t seed) {
+    child_ = std::make_unique<ChildDriver>(ChildDriver::Options{
+        .dataFolder = folder_, .seed = seed, .stderrFile = folder_ / "driver-stderr.txt"});
+    std::string error;
+    if (!child_->Start(&error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    logFrom_ = 0;
+    lastTime_ = 0;
+    auto answer = child_->Ask("advance 0.1");
+    return answer && Step(*answer);
+  }
+
+  // Runs one command, keeps account of game time and presses; false when the driver failed to answer.
+  bool Run(const std::string& command) {
+    auto answer = child_->Ask(command);
+    if (!answer || !answer->is_object()) {
+      ADD_FAILURE() << "no answer to " << command;
+      return false;
+    }
+    if (command.rfind("press ", 0) == 0 || command.rfind("down ", 0) == 0)
+      presses_ += (*answer)["ok"] == true;
+    if (command == "restart" || command == "kill") {
+      ++restarts_;
+      lastTime_ = 0;
+    }
+    return Step(*answer);
+  }
+
+  bool Step(const Json& answer) {
+    if (answer.contains("time")) {
+      const double t = answer["time"].get<double>();
+      gameSeconds_ += std::max(0.0, t - lastTime_);
+      lastTime_ = t;
+    }
+    return true;
+  }
+
+  bool CheckState() {
+    auto state = child_->State();
+    if (!state) {
+      ADD_FAILURE() << "no answer to state";
+      return false;
+    }
+    state_ = *state;
+    for (const std::string& p : testing::StateProblems(state_))
+      ADD_FAILURE() << p << " after " << gameSeconds_ << " s";
+    return true;
+  }
+
+  // Error lines since the last look; the driver's log command numbers them from the start of the process.
+  void CheckLog() {
+    auto answer = child_->Ask("log " + std::to_string(logFrom_));
+    if (!answer) return;
+    for (const Json& line : (*answer)["log"]) {
+      logFrom_ = line["n"].get<uint64_t>() + 1;
+      if (line["error"] != true) continue;
+      const std::string text = line["text"];
+      if (CausedByTheInput(text)) {
+        ++explainedErrors_;
+      } else {
+        ADD_FAILURE() << "an error line the input did not cause: " << text;
+      }
+    }
+  }
+
+  void CheckFolder() {
+    const FolderAudit audit = FolderAudit::Of(folder_);
+    EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+    EXPECT_EQ(audit.damagedCopies, 0);
+  }
+
+  // The process dies as the system would kill it; the next start must find whole files.
+  bool Crash(uint64_t seed) {
+    CheckLog();
+    child_->Kill();
+    ++restarts_;
+    ++crashes_;
+    const FolderAudit audit = FolderAudit::Of(folder_);
+    EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
+    return Start(seed);
+  }
+
+  void Play(double targetSeconds, double wallBudget) {
+    const auto started = Clock::now();
+    testing::Monkey monkey(random_(),
+                           {.shortAdvanceMax = 2.0, .longAdvanceMax = 120.0, .longAdvanceShare = 0.25});
+    if (!Start(random_())) return;
+    int actions = 0;
+    while (gameSeconds_ < targetSeconds &&
+           std::chrono::duration<double>(Clock::now() - started).count() < wallBudget) {
+      if (!CheckState()) return;
+      for (const std::string& command : monkey.NextAction(state_))
+        if (!Run(command)) return;
+      ++actions;
+      const double roll = std::uniform_real_distribution<double>(0, 1)(random_);
+      if (roll < 0.01) {
+        if (!Crash(random_())) return;
+      } else if (roll < 0.02) {
+        CheckLog();
+        if (!Run(roll < 0.015 ? "restart" : "kill")) return;
+      }
+      if (actions % 25 == 0) {
+        CheckLog();
+        CheckFolder();
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    CheckLog();
+    EXPECT_EQ(child_->Quit(), 0);
+    CheckFolder();
+    wallSeconds_ = std::chrono::duration<double>(Clock::now() - started).count();
+  }
+
+  void Report() const {
+    const double hours = gameSeconds_ / 3600.0;
+    testing::ReportFigures("soak",
+                           {{"gameHours", hours},
+                            {"presses", presses_},
+                            {"restarts", restarts_},
+                            {"crashes", crashes_},
+                            {"explainedErrors", explainedErrors_},
+                            {"wallSeconds", wallSeconds_},
+                            {"gameHoursPerWallMinute", wallSeconds_ > 0 ? hours * 60 / wallSeconds_ : 0},
+                            {"money", state_.value("money", 0.0)},
+                            {"map", state_.value("map", 0)},
+                            {"addLevel", state_.value("addLevel", 0)},
+                            {"mergeLevel", state_.value("mergeLevel", 0)},
+                            {"incomeLevel", state_.value("incomeLevel", 0)}});
+  }
+
+  double gameSeconds() const { return gameSeconds_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::mt19937_64 random_;
+  std::unique_ptr<ChildDriver> child_;
+  Json state_ = Json::object();
+  uint64_t logFrom_ = 0;
+  double lastTime_ = 0;
+  double gameSeconds_ = 0;
+  double wallSeconds_ = 0;
+  int presses_ = 0;
+  int restarts_ = 0;
+  int crashes_ = 0;
+  int explainedErrors_ = 0;
+};
+
+TEST(Soak, HoursOfPlayKeepTheGameAndItsFilesSound) {
+  ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
+  testing::TempFolder folder;
+  {
+    // A wallet that buys whatever is offered, so that the hours go to merges, upgrades, new maps and
+    // knitting rather than to saving up.
+    std::string error;
+    auto prefs = SqlitePreferenceStore::OpenFile(folder.path() / "prefs.sqlite3", &error);
+    ASSERT_TRUE(prefs) << error;
+    prefs->SetFloat(PrefUtility::PREF_MONEY, 1e6f);
+  }
+  Soak soak(folder.path());
+  soak.Play(FromEnvironment("LUMORA_SOAK_HOURS", 24) * 3600, FromEnvironment("LUMORA_SOAK_SECONDS", 60));
+  soak.Report();
+  EXPECT_GT(soak.gameSeconds(), 60);
+}
+
+}  // namespace
+}  // namespace lumora

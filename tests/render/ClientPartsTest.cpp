@@ -1,0 +1,448 @@
+// The window client's parts that need no GL context: options, the canvas mapping, pacing, the test
+// advertisements, sound, text layout, meshes and sprite looks.
+#ifdef LUMORA_HAS_DESKTOP
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/services/AudioClips.h"
+#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/CanvasViewport.h"
+#include "platform/desktop/ClientOptions.h"
+#include "platform/desktop/ClipSynth.h"
+#include "platform/desktop/DesktopAdvertisingWrapper.h"
+#include "platform/desktop/DesktopHaptics.h"
+#include "platform/desktop/DesktopShareSheet.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/MeshCatalog.h"
+#include "platform/desktop/ParticleView.h"
+#include "platform/desktop/SdlAudioDevice.h"
+#include "platform/desktop/SpriteStyles.h"
+#include "platform/desktop/TextLayout.h"
+#include "support/TempFolder.h"
+
+namespace lumora::testing {
+namespace {
+
+TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    int width, height, frames;
+  };
+  const Case cases[] = {
+      {{}, true, 540, 960, 0},
+      {{"--window", "720x1280"}, true, 720, 1280, 0},
+      {{"--frames", "240", "--screenshot", "/tmp/x.png"}, true, 540, 960, 240},
+      {{"--data-dir", "/tmp/d", "--remote-config", "r.json", "--seed", "7"}, true, 540, 960, 0},
+      {{"--window", "720"}, false, 0, 0, 0},
+      {{"--window", "10x10"}, false, 0, 0, 0},
+      {{"--window", "720x99999"}, false, 0, 0, 0},
+      {{"--window", "axb"}, false, 0, 0, 0},
+      {{"--frames", "0"}, false, 0, 0, 0},
+      {{"--frames", "-3"}, false, 0, 0, 0},
+      {{"--frames", "12x"}, false, 0, 0, 0},
+      {{"--screenshot", "/tmp/x.png"}, false, 0, 0, 0},
+      {{"--frames"}, false, 0, 0, 0},
+      {{"--fullscreen"}, false, 0, 0, 0},
+      {{"--seed", "many"}, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    const ParsedClientOptions parsed = ParseClientOptions(c.args);
+    ASSERT_EQ(parsed.options.has_value(), c.ok) << line << parsed.error;
+    if (!c.ok) {
+      EXPECT_FALSE(parsed.error.empty()) << line;
+      continue;
+    }
+    EXPECT_EQ(parsed.options->windowWidth, c.width) << line;
+    EXPECT_EQ(parsed.options->windowHeight, c.height) << line;
+    EXPECT_EQ(parsed.options->frames, c.frames) << line;
+  }
+}
+
+TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) {
+  struct Case {
+    const char* what;
+    int drawableW, drawableH;
+    Vec2 window;  // window size in its own units
+    Vec2 point;   // top-left origin
+    Vec2 canvas;
+  };
+  const Case cases[] = {
+      {"default window, top-left corner", 540, 960, {540, 960}, {0, 0}, {0, 1920}},
+      {"default window, middle", 540, 960, {540, 960}, {270, 480}, {540, 960}},
+      {"high density: twice the pixels", 1080, 1920, {540, 960}, {135, 720}, {270, 480}},
+      {"wide window letterboxes", 1920, 1080, {1920, 1080}, {960, 540}, {540, 960}},
+      {"left of a letterboxed canvas", 1920, 1080, {1920, 1080}, {0, 1080}, {-1166.67f, 0}},
+  };
+  for (const Case& c : cases) {
+    const CanvasViewport v = CanvasViewport::Fit(c.drawableW, c.drawableH);
+    const Vec2 got = v.WindowToCanvas(c.point, c.window);
+    EXPECT_NEAR(got.x, c.canvas.x, 0.5f) << c.what;
+    EXPECT_NEAR(got.y, c.canvas.y, 0.5f) << c.what;
+    const Vec2 back = v.CanvasToDrawable(c.canvas);
+    const float ratio = static_cast<float>(c.drawableW) / c.window.x;
+    EXPECT_NEAR(back.x, c.point.x * ratio, 0.5f) << c.what;
+  }
+}
+
+TEST(FramePacerTest, KeepsTheDisplayRateWhileThingsMoveAndSleepsWhenTheyStop) {
+  FramePacer pacer;
+  double now = 0.0;
+  for (int i = 0; i < 10; ++i, now += FramePacer::kFrameSeconds) pacer.FramePresented(now, true, true);
+  EXPECT_FALSE(pacer.IsIdle());
+  EXPECT_LE(pacer.WaitSeconds(now), FramePacer::kFrameSeconds + 1e-9);
+
+  // Still pictures for longer than the settling time: a few frames a second.
+  for (int i = 0; i < 60; ++i, now += FramePacer::kFrameSeconds) pacer.FramePresented(now, false, true);
+  EXPECT_TRUE(pacer.IsIdle());
+  EXPECT_GT(pacer.WaitSeconds(now), FramePacer::kFrameSeconds * 2);
+  EXPECT_LE(pacer.WaitSeconds(now), FramePacer::kIdleFrameSeconds + 1e-9);
+
+  // A finger wakes it at once; a stall never queues frames to catch up.
+  pacer.Wake(now);
+  EXPECT_FALSE(pacer.IsIdle());
+  EXPECT_EQ(pacer.WaitSeconds(now), 0.0);
+  pacer.FramePresented(now + 5.0, true, true);
+  EXPECT_GT(pacer.WaitSeconds(now + 5.0), 0.0);
+
+  // A hidden window idles whatever it draws.
+  pacer.FramePresented(now + 6.0, true, false);
+  EXPECT_TRUE(pacer.IsIdle());
+}
+
+class AdvertisingTest : public ::testing::Test {
+ protected:
+  void Init(DesktopAdvertisingWrapper& ads) {
+    ads.SetRewardedResultHandler([this](int code) { results.push_back(code); });
+    ads.Initialize("1a2b3c4d5");
+    ads.Pump();
+  }
+  std::vector<int> results;
+};
+
+TEST_F(AdvertisingTest, TheOverlayCountsDownThenOffersItsCloseButton) {
+  DesktopAdvertisingWrapper ads(1, 0.0);
+  Init(ads);
+  ASSERT_TRUE(ads.IsRewardedAvailable());
+  ads.ShowRewarded("RW_Upgrade_Income_X");
+  EXPECT_TRUE(ads.Overlay().IsOpen());
+  EXPECT_FALSE(ads.IsRewardedAvailable());
+  EXPECT_EQ(ads.Overlay().SecondsLeft(), 5);
+
+  // Close is not there yet: a tap on its place does nothing.
+  const Vec2 close = AdOverlay::CloseRect().Center();
+  ads.Advance(2.2);
+  EXPECT_EQ(ads.Overlay().SecondsLeft(), 3);
+  ads.PointerDown(close);
+  ads.PointerUp(close);
+  ads.Pump();
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(ads.Overlay().IsOpen());
+
+  ads.Advance(3.0);
+  EXPECT_TRUE(ads.Overlay().CanClose());
+  ads.PointerDown(close);
+  ads.PointerUp(close);
+  EXPECT_FALSE(ads.Overlay().IsOpen());
+  EXPECT_TRUE(results.empty()) << "results wait for the pump";
+  ads.Pump();
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Finished)}));
+}
+
+TEST_F(AdvertisingTest, SkippingEndsItWithNoRewardAndAReleaseElsewhereDoesNothing) {
+  DesktopAdvertisingWrapper ads(1, 0.0);
+  Init(ads);
+  ads.ShowRewarded("RW_Sell");
+  const Vec2 skip = AdOverlay::SkipRect().Center();
+  // Pressed on skip, released off it: changed one's mind.
+  ads.PointerDown(skip);
+  ads.PointerUp({540, 960});
+  ads.Pump();
+  EXPECT_TRUE(ads.Overlay().IsOpen());
+  ads.PointerDown(skip);
+  ads.PointerUp(skip);
+  ads.Pump();
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Skipped)}));
+}
+
+TEST_F(AdvertisingTest, ShowsThatCannotRunFailFromThePump) {
+  DesktopAdvertisingWrapper early(1, 0.0);
+  early.SetRewardedResultHandler([this](int code) { results.push_back(code); });
+  EXPECT_FALSE(early.IsRewardedAvailable());
+  early.ShowRewarded("RW_Early");
+  EXPECT_TRUE(results.empty());
+  early.Pump();
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Failed)}));
+
+  results.clear();
+  DesktopAdvertisingWrapper busy(1, 0.0);
+  Init(busy);
+  busy.ShowRewarded("RW_One");
+  busy.ShowRewarded("RW_Two");
+  busy.Pump();
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Failed)}));
+  EXPECT_TRUE(busy.Overlay().IsOpen());
+  EXPECT_EQ(busy.Overlay().Placement(), "RW_One");
+}
+
+TEST_F(AdvertisingTest, TheUnavailableShareTurnsThatShareOfRequestsAway) {
+  const auto availableOf = [this](double share) {
+    DesktopAdvertisingWrapper ads(42, share);
+    Init(ads);
+    int available = 0;
+    for (int i = 0; i < 1000; ++i) available += ads.IsRewardedAvailable();
+    return available;
+  };
+  EXPECT_EQ(availableOf(0.0), 1000);
+  EXPECT_EQ(availableOf(1.0), 0);
+  EXPECT_NEAR(availableOf(0.3), 700, 60);
+  EXPECT_EQ(availableOf(std::nan("")), 1000);
+}
+
+TEST(ClipSynthTest, EveryClipLastsAsLongAsTheTableSaysAndNeverClicks) {
+  constexpr int kRate = 48000;
+  std::vector<std::vector<float>> clips;
+  for (int i = 0; i < kAudioClipCount; ++i) {
+    const auto id = static_cast<AudioClipId>(i);
+    const std::vector<float> s = SynthesiseClip(id, kRate);
+    ASSERT_EQ(static_cast<double>(s.size()), std::round(ClipDurationSeconds(id) * kRate)) << ClipName(id);
+    float peak = 0.0f;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.5f) << ClipName(id);
+    EXPECT_LE(peak, 0.81f) << ClipName(id);
+    EXPECT_LT(std::abs(s.front()), 0.01f) << ClipName(id);
+    EXPECT_LT(std::abs(s.back()), 0.01f) << ClipName(id);
+    for (const auto& other : clips) EXPECT_NE(other, s) << ClipName(id) << " sounds like another clip";
+    clips.push_back(s);
+  }
+  EXPECT_TRUE(SynthesiseClip(AudioClipId::None, kRate).empty());
+  EXPECT_TRUE(SynthesiseClip(static_cast<AudioClipId>(17), kRate).empty());
+}
+
+TEST(SdlAudioDeviceTest, WithoutAnOutputVoicesKeepTheClipsTime) {
+  SdlAudioDevice audio(false);
+  ASSERT_FALSE(audio.HasOutput());
+  EXPECT_EQ(audio.VoiceCount(), 3);
+  const double pop = ClipDurationSeconds(AudioClipId::Pop);
+  audio.Play(1, AudioClipId::Pop, 0.4f);
+  EXPECT_TRUE(audio.IsPlaying(1));
+  EXPECT_FALSE(audio.IsPlaying(0));
+  audio.Advance(pop - 0.01);
+  EXPECT_TRUE(audio.IsPlaying(1));
+  audio.Advance(0.02);
+  EXPECT_FALSE(audio.IsPlaying(1));
+
+  audio.Play(2, AudioClipId::Whoosh, 1.0f);
+  audio.Play(2, AudioClipId::None, 1.0f);
+  EXPECT_FALSE(audio.IsPlaying(2));
+
+  const uint64_t mark = Log::NextNumber();
+  audio.Play(3, AudioClipId::Pop, 1.0f);
+  audio.Play(0, static_cast<AudioClipId>(9), 1.0f);
+  EXPECT_FALSE(audio.IsPlaying(0));
+  EXPECT_EQ(Log::Since(mark).size(), 2u);
+  EXPECT_EQ(audio.PlayCount(), 2);
+}
+
+TEST(SdlAudioDeviceTest, TheMixerAddsVoicesAtTheirVolumes) {
+  SdlAudioDevice audio(false);
+  std::vector<float> out(2048, 1.0f);
+  audio.Mix(out.data(), static_cast<int>(out.size()));
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+
+  const auto loudness = [&](float volume) {
+    SdlAudioDevice device(false);
+    device.Play(0, AudioClipId::SellRools, volume);
+    std::vector<float> mixed(4096);
+    device.Mix(mixed.data(), static_cast<int>(mixed.size()));
+    float sum = 0.0f;
+    for (float v : mixed) sum += std::abs(v);
+    return sum;
+  };
+  EXPECT_EQ(loudness(0.0f), 0.0f);
+  EXPECT_GT(loudness(0.5f), 10.0f);
+  EXPECT_GT(loudness(1.0f), loudness(0.5f) * 1.5f);
+  EXPECT_LE(loudness(1.0f), loudness(0.5f) * 2.0f);
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!atlas.Load(FontAtlas::DefaultFontPath())) GTEST_SKIP() << "no DejaVu font here";
+  }
+  Rect Lay(std::string_view text, Rect box, float size, Text::Align align = Text::Align::Center) {
+    batch.Clear();
+    TextStyle style;
+    style.size = size;
+    style.align = align;
+    return DrawText(batch, atlas, text, box, style);
+  }
+  FontAtlas atlas;
+  UiBatch batch;
+};
+
+TEST_F(TextLayoutTest, FitsLabelsIntoTheirBoxesAsAPhoneLabelWould) {
+  const Rect box{0, 0, 600, 200};
+  const Rect one = Lay("SELL", box, 60);
+  EXPECT_EQ(batch.QuadCount(), 4u);
+  EXPECT_NEAR(one.Center().x, 300.0f, 6.0f);
+  EXPECT_NEAR(one.Center().y, 100.0f, 8.0f);
+  EXPECT_GT(one.height, 30.0f);
+
+  // Too wide for one line: wrapped, centred, inside the box.
+  const Rect two = Lay("Sell rolls on the map to get more rope", box, 60);
+  EXPECT_GT(two.height, one.height * 1.6f);
+  EXPECT_LE(two.width, box.width + 1.0f);
+  // One word too wide for the box: shrunk to its width.
+  const Rect squeezed = Lay("$1234567890", {0, 0, 200, 60}, 60);
+  EXPECT_LE(squeezed.width, 201.0f);
+  // Alignment moves the line to its side.
+  EXPECT_LT(Lay("LEFT", box, 40, Text::Align::Left).x, 5.0f);
+  const Rect right = Lay("RIGHT", box, 40, Text::Align::Right);
+  EXPECT_GT(right.x + right.width, 590.0f);
+  // Nothing to show, nothing drawn.
+  EXPECT_EQ(Lay("", box, 40).width, 0.0f);
+  EXPECT_EQ(batch.QuadCount(), 0u);
+}
+
+TEST_F(TextLayoutTest, ReadsUtf8AndShowsBrokenBytesAsAMark) {
+  const std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xFF!";
+  std::vector<uint32_t> got;
+  for (size_t i = 0; i < text.size();) got.push_back(FontAtlas::NextCodepoint(text, i));
+  EXPECT_EQ(got, (std::vector<uint32_t>{'c', 'a', 'f', 0xE9, ' ', 0x20AC, ' ', 0xFFFD, '!'}));
+  size_t cut = 0;
+  EXPECT_EQ(FontAtlas::NextCodepoint("\xE2\x82", cut), 0xFFFDu);
+  EXPECT_TRUE(atlas.Find(0xE9).visible);
+  EXPECT_EQ(atlas.Find(0x4E2D).advance, atlas.Find('?').advance) << "unknown characters show as '?'";
+}
+
+TEST(MeshCatalogTest, NamesBuildShapesWithTheirMaterialSlots) {
+  struct Case {
+    const char* name;
+    MeshRecipe::Kind kind;
+    int slots;
+    bool known;
+  };
+  const Case cases[] = {
+      {"rotor_base", MeshRecipe::Kind::Static, 1, true},
+      {"roll_part_1", MeshRecipe::Kind::Static, 1, true},
+      {"roll_part_7", MeshRecipe::Kind::Static, 7, true},
+      {"rope_piece_12", MeshRecipe::Kind::Static, 12, true},
+      {"rope_piece_40", MeshRecipe::Kind::Static, 12, true},
+      {"knit_stitch", MeshRecipe::Kind::Static, 2, true},
+      {"reel_frame_3", MeshRecipe::Kind::Static, 1, true},
+      {"rope_strand", MeshRecipe::Kind::Strand, 0, true},
+      {"knit_rope_piece", MeshRecipe::Kind::Strand, 0, true},
+      {"sphere", MeshRecipe::Kind::Static, 1, true},
+      {"a_new_decoration", MeshRecipe::Kind::Static, 1, false},
+  };
+  for (const Case& c : cases) {
+    const MeshRecipe r = BuildMesh(c.name);
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.known, c.known) << c.name;
+    EXPECT_EQ(r.data.SlotCount(), c.slots) << c.name;
+    if (r.kind == MeshRecipe::Kind::Strand) {
+      EXPECT_GT(r.strandRadius, 0.0f) << c.name;
+      continue;
+    }
+    // Every index points at a vertex, and the parts cover every index once, in order.
+    uint32_t covered = 0;
+    for (const MeshPart& p : r.data.parts) {
+      EXPECT_EQ(p.firstIndex, covered) << c.name;
+      covered += p.indexCount;
+    }
+    EXPECT_EQ(covered, r.data.indices.size()) << c.name;
+    for (uint32_t i : r.data.indices) ASSERT_LT(i, r.data.vertices.size()) << c.name;
+    for (const MeshVertex& v : r.data.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << c.name;
+  }
+}
+
+TEST(SpriteLookTest, KnownNamesHaveTheirLookAndNewOnesStillShow) {
+  EXPECT_EQ(LookOf("").shape, SpriteLook::Shape::None);
+  EXPECT_EQ(LookOf("button_close").icon, SpriteIcon::Close);
+  EXPECT_TRUE(LookOf("button_close").raised);
+  EXPECT_EQ(LookOf("rope_level_4").icon, SpriteIcon::Reel);
+  EXPECT_EQ(LookOf("knit_icon_sock").icon, SpriteIcon::Garment);
+  EXPECT_TRUE(LookOf("button_from_next_week").raised);
+  const SpriteLook a = LookOf("badge_from_next_week");
+  EXPECT_FALSE(a.known);
+  EXPECT_EQ(a.base, LookOf("badge_from_next_week").base);
+  EXPECT_NE(a.base, LookOf("another_badge").base);
+  EXPECT_GT(a.base.a, 0.0f);
+}
+
+TEST(DesktopHapticsTest, APulseNudgesThePictureBrieflyAndRecordsIt) {
+  double now = 10.0;
+  DesktopHaptics haptics([&now] { return now; });
+  EXPECT_EQ(haptics.NudgeOffset(now), Vec2(0.0f));
+  haptics.Play(HapticPreset::RigidImpact);
+  ASSERT_EQ(haptics.Pulses().size(), 1u);
+  EXPECT_EQ(haptics.Pulses()[0].time, 10.0);
+  const float swing = std::abs(haptics.NudgeOffset(now + DesktopHaptics::kNudgeSeconds / 8).x);
+  EXPECT_GE(swing, 1.0f);
+  EXPECT_LE(swing, DesktopHaptics::kRigidPixels);
+  EXPECT_EQ(haptics.NudgeOffset(now + DesktopHaptics::kNudgeSeconds), Vec2(0.0f));
+}
+
+TEST(DesktopShareSheetTest, TheNoticeSaysWhereThePictureWentThenFades) {
+  TempFolder folder;
+  double now = 0.0;
+  DesktopShareSheet sheet(folder.path(), [&now] { return now; });
+  EXPECT_FALSE(sheet.CurrentNotice(now));
+  const auto picture = folder.path() / "Image.png";
+  std::ofstream(picture) << "png";
+  const auto kept = sheet.Share(picture, "Lumora", "look", "https://example.invalid");
+  ASSERT_FALSE(kept.empty());
+  auto notice = sheet.CurrentNotice(now);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->detail, kept.string());
+  EXPECT_EQ(notice->opacity, 1.0f);
+  now = DesktopShareSheet::kNoticeSeconds - 0.25;
+  EXPECT_NEAR(sheet.CurrentNotice(now)->opacity, 0.5f, 0.01f);
+  now = DesktopShareSheet::kNoticeSeconds;
+  EXPECT_FALSE(sheet.CurrentNotice(now));
+
+  // A picture that is not there: the notice says so.
+  sheet.Share(folder.path() / "missing.png", "Lumora", "look", "");
+  ASSERT_TRUE(sheet.CurrentNotice(now));
+  EXPECT_EQ(sheet.CurrentNotice(now)->title, "COULD NOT SHARE");
+}
+
+TEST(ParticleViewTest, EachPlayBurstsAgainAndEndsWithItsDuration) {
+  ParticleEffect effect;
+  effect.particleCount = 30;
+  effect.duration = 1.0f;
+  effect.Play();
+  ParticleView view;
+  std::vector<ParticleInstance> out;
+  const Mat4 at(1.0f);
+  view.Collect(effect, 7, ParticleView::Style::Burst, at, 5.0, out);
+  EXPECT_EQ(out.size(), 30u);
+  out.clear();
+  view.Collect(effect, 7, ParticleView::Style::Burst, at, 6.3, out);
+  EXPECT_TRUE(out.empty()) << "a burst is over after its duration";
+  effect.Play();
+  view.Collect(effect, 7, ParticleView::Style::Burst, at, 6.4, out);
+  EXPECT_EQ(out.size(), 30u) << "a restart plays anew";
+  // Effects not seen for two frames are forgotten.
+  view.EndFrame();
+  view.EndFrame();
+  view.EndFrame();
+  EXPECT_EQ(view.Tracked(), 0u);
+  EXPECT_EQ(ParticleView::StyleFor("FX_Confetti(Clone)"), ParticleView::Style::Confetti);
+}
+
+}  // namespace
+}  // namespace lumora::testing
+
+#endif  // LUMORA_HAS_DESKTOP

@@ -1,0 +1,173 @@
+// The rope map as a player sees it: pixels of real frames, checked by region, not against pictures.
+#ifdef LUMORA_HAS_DESKTOP
+
+#include <set>
+
+#include "RenderTestKit.h"
+#include "bonus/FactoryPopup.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/UIInput.h"
+#include "rope/InputReelController.h"
+#include "rope/OutputReelController.h"
+#include "ui/MenuGlobals.h"
+
+namespace lumora::testing {
+namespace {
+
+class MapRenderTest : public ClientFixture {
+ protected:
+  void BootFullMap() { WriteDataFile("InputReelSave0.json", FullMapSave()); }
+  std::vector<InputReelController*> Reels() {
+    std::vector<InputReelController*> reels;
+    for (const auto& root : client().scene().roots()) root->GetComponentsInChildren(reels);
+    return reels;
+  }
+};
+
+TEST_F(MapRenderTest, ReelsShowTheirRopeColoursWhereTheRingPutsThem) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(3.0);
+  const Frame frame = Grab();
+  const auto reels = Reels();
+  ASSERT_EQ(reels.size(), 12u);
+  int matched = 0;
+  std::set<int> levels;
+  for (const InputReelController* reel : reels) {
+    ASSERT_TRUE(reel->GetMaterial());
+    const Vec2 at = Project(reel->ReelMesh->position() + Vec3(0.0f, 0.2f, 0.0f));
+    const Vec3 own = Bytes(reel->GetMaterial()->color);
+    const float ownDistance = frame.NearestColour(static_cast<int>(at.x), static_cast<int>(at.y), 5, own);
+    // Lit and patterned, the spool stays nearer its own rope's colour than to any other reel's.
+    bool nearestIsOwn = ownDistance < 60.0f;
+    for (const InputReelController* other : reels) {
+      if (other == reel) continue;
+      const Vec3 theirs = Bytes(other->GetMaterial()->color);
+      if (glm::length(theirs - own) < 40.0f) continue;
+      if (frame.NearestColour(static_cast<int>(at.x), static_cast<int>(at.y), 1, theirs) < ownDistance * 0.8f)
+        nearestIsOwn = false;
+    }
+    if (nearestIsOwn) {
+      ++matched;
+      levels.insert(reel->RopeLevel);
+    }
+  }
+  // The column or a neighbour's label may hide a spool or two from this angle; the ring as a whole shows.
+  EXPECT_GE(matched, 10);
+  EXPECT_GE(levels.size(), 10u);
+}
+
+TEST_F(MapRenderTest, MoneyLabelsAreDrawnAsGlyphsInTheirRectangles) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP();
+  client().Advance(2.0);
+  Text* gold = MenuGlobals::Instance ? MenuGlobals::Instance->txtGold : nullptr;
+  ASSERT_TRUE(gold);
+  ASSERT_FALSE(gold->text.empty());
+  const Rect goldPixels = ToPixels(UIRectOf(gold->gameObject()));
+  const Frame with = Grab();
+  const int inkWith = CountInk(with, goldPixels);
+  EXPECT_GT(inkWith, 40) << "'" << gold->text << "' left no ink";
+
+  // The world label over the output reel: ink where the painter says its glyphs went.
+  auto* reel = client().scene().FindObjectOfType<OutputReelController>();
+  ASSERT_TRUE(reel && reel->TxtCurrentMoney);
+  Rect worldInk;
+  for (const auto& drawn : renderer().Painter().Labels())
+    if (drawn.text == reel->TxtCurrentMoney) worldInk = drawn.ink;
+  ASSERT_GT(worldInk.width, 0.0f);
+  EXPECT_GT(CountInk(with, ToPixels(worldInk)), 10);
+
+  // Without the label the same rectangle has none: the ink was the text's.
+  gold->SetEnabled(false);
+  client().Frame(0.0);
+  EXPECT_LT(CountInk(Grab(), goldPixels), inkWith / 10);
+}
+
+TEST_F(MapRenderTest, APopupDarkensTheMapBehindIt) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP();
+  client().Advance(1.0);
+  // A strip of map beside where the popup's window will sit.
+  const Rect strip = ToPixels({10, 700, 80, 600});
+  const auto lum = [&](const Frame& f) {
+    return f.MeanLuminance(static_cast<int>(strip.x), static_cast<int>(strip.y),
+                           static_cast<int>(strip.x + strip.width), static_cast<int>(strip.y + strip.height));
+  };
+  const float before = lum(Grab());
+  ASSERT_TRUE(FactoryPopup::Instance);
+  ASSERT_TRUE(FactoryPopup::Instance->XMoneyPopup(nullptr, nullptr, 2, 60));
+  client().Advance(0.5);
+  const float after = lum(Grab());
+  EXPECT_GT(before, 120.0f);
+  EXPECT_LT(after, before * 0.5f);
+}
+
+TEST_F(MapRenderTest, TheTestAdvertisementCoversTheGameAndKeepsTheFinger) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP();
+  client().Advance(1.0);
+  Button* sell = UIInput::FindButton(client().scene(), "MenuGame.OnClick_Sell");
+  ASSERT_TRUE(sell);
+  int clicks = 0;
+  sell->AddListener([&clicks] { ++clicks; });
+  DesktopAdvertisingWrapper& ads = client().platform().Ads();
+  ASSERT_TRUE(ads.IsInitialized());
+  const float mapBefore = Grab().MeanLuminance(0, 300, 540, 600);
+  ads.ShowRewarded("RW_Test");
+  client().Advance(0.5);
+  EXPECT_LT(Grab().MeanLuminance(0, 300, 540, 600), mapBefore * 0.4f);
+
+  // A tap where the sell button lies reaches the advertisement, not the game.
+  Tap(UIRectOf(sell->gameObject()).Center());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(ads.Overlay().IsOpen());
+
+  Tap(AdOverlay::SkipRect().Center());
+  EXPECT_FALSE(ads.Overlay().IsOpen());
+  Tap(UIRectOf(sell->gameObject()).Center());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MapRenderTest, AFingerInWindowPixelsPressesTheButtonUnderIt) {
+  LUMORA_BOOT_OR_SKIP(kWidth, kHeight);
+  client().Advance(1.0);
+  Button* settings = UIInput::FindButton(client().scene(), "MenuGame.OnClick_Settings");
+  ASSERT_TRUE(settings);
+  int clicks = 0;
+  settings->AddListener([&clicks] { ++clicks; });
+  const Rect r = UIRectOf(settings->gameObject());
+  // Canvas units are 1080 x 1920 with the origin at the bottom; the window is 540 x 960 from the top.
+  const Vec2 window{r.Center().x * 0.5f, (1920.0f - r.Center().y) * 0.5f};
+  client().PointerDown(window);
+  client().Advance(0.05);
+  client().PointerUp(window);
+  client().Advance(0.05);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MapRenderTest, TheScreenshotIsAPngOfTheDrawable) {
+  LUMORA_BOOT_OR_SKIP(360, 640);
+  client().Advance(0.5);
+  const auto file = folder_.path() / "shot.png";
+  ASSERT_TRUE(client().SaveScreenshot(file));
+  std::ifstream in(file, std::ios::binary);
+  std::string head(24, '\0');
+  in.read(head.data(), 24);
+  ASSERT_EQ(head.substr(1, 3), "PNG");
+  const auto be32 = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(head[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(head[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(head[at + 2])) << 8) |
+           static_cast<uint8_t>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 360u);
+  EXPECT_EQ(be32(20), 640u);
+}
+
+}  // namespace
+}  // namespace lumora::testing
+
+#endif  // LUMORA_HAS_DESKTOP

@@ -1,0 +1,134 @@
+// Short real runs: the same seed plays the same game, and a generous configuration reaches every
+// milestone a designer asks about.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "sim/GameView.h"
+#include "sim/ProcessPool.h"
+#include "sim/SimRun.h"
+#include "sim/SimSummary.h"
+#include "support/TempFolder.h"
+
+namespace lumora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SimRunTest : public ::testing::Test {
+ protected:
+  RunSpec Spec(const std::string& name, BotKind kind, double minutes) {
+    RunSpec spec;
+    spec.runDir = folder_.path() / name;
+    fs::create_directories(spec.runDir);
+    spec.bot.kind = kind;
+    spec.bot.tapsPerSecond = kind == BotKind::Tapper ? BotSpec::kDefaultTaps : 0;
+    spec.hours = minutes / 60.0;
+    spec.sampleSeconds = 5;
+    return spec;
+  }
+  fs::path WriteConfig(const Json& values) {
+    const fs::path file = folder_.path() / "remote_config.json";
+    std::ofstream(file) << values.dump();
+    return file;
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(SimRunTest, TheSameSeedPlaysTheSameGame) {
+  RunSpec a = Spec("a", BotKind::Greedy, 4);
+  RunSpec b = Spec("b", BotKind::Greedy, 4);
+  a.bot.ads = b.bot.ads = true;
+  const Json first = RunSimulation(a);
+  const Json second = RunSimulation(b);
+  ASSERT_FALSE(first.contains("error")) << first.dump();
+  const std::string series = Read(a.runDir / "series.csv");
+  EXPECT_GT(std::count(series.begin(), series.end(), '\n'), 40);
+  EXPECT_EQ(series, Read(b.runDir / "series.csv"));
+  EXPECT_EQ(Read(a.runDir / "purchases.csv"), Read(b.runDir / "purchases.csv"));
+  EXPECT_EQ(first["milestones"], second["milestones"]);
+  EXPECT_GT(first["purchases"].get<int>(), 3);
+  // The game's data folder is the run's own and goes away with it.
+  EXPECT_FALSE(fs::exists(a.runDir / "data"));
+}
+
+TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
+  RunSpec spec = Spec("generous", BotKind::Tapper, 4);
+  spec.remoteConfig = WriteConfig(Json{{"BaseAddRopePrice", 1},
+                                       {"IncrementalAddRopePrice", 0},
+                                       {"BaseMergePrice", 1},
+                                       {"IncrementalMergePrice", 0},
+                                       {"KnitButtonShowLevel", 2},
+                                       {"IsNewMapEnable", true},
+                                       {"NewMapButtonShowLevel", 2},
+                                       {"NewMapRopeLimit", 60}});
+  const Json report = RunSimulation(spec);
+  ASSERT_FALSE(report.contains("error")) << report.dump();
+  const Json& m = report["milestones"];
+  for (const char* name : {"first reel", "first merge", "knitting button", "next-map unlock", "map 1"})
+    ASSERT_TRUE(m[name].is_number()) << name << " not reached: " << m.dump();
+  EXPECT_LE(m["first reel"].get<double>(), m["first merge"].get<double>());
+  EXPECT_LE(m["first reel"].get<double>(), m["knitting button"].get<double>());
+  EXPECT_LT(m["next-map unlock"].get<double>(), m["map 1"].get<double>());
+  EXPECT_EQ(report["final"]["map"], 1);
+  // The purchases file says what was bought, when and for how much.
+  const std::string purchases = Read(spec.runDir / "purchases.csv");
+  EXPECT_NE(purchases.find(",0,add reel,1,1,money,"), std::string::npos) << purchases.substr(0, 400);
+  EXPECT_NE(purchases.find(",merge,"), std::string::npos);
+}
+
+TEST(SimParts, MoneyLabelsReadAsTheGameWritesThem) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"$12", 12},      {"$0.1/s", 0.1}, {"$1.25k/s", 1250}, {"$2.00m", 2e6},
+      {"$3.50b/s", 3.5e9}, {"12", std::nullopt}, {"$", std::nullopt}, {"$1.2x", std::nullopt}};
+  for (const auto& [text, value] : cases) {
+    const std::optional<double> parsed = ParseMoneyText(text);
+    ASSERT_EQ(parsed.has_value(), value.has_value()) << text;
+    if (value) {
+      EXPECT_DOUBLE_EQ(*parsed, *value) << text;
+    }
+  }
+}
+
+TEST(SimParts, ARunThatNeverGotThereCountsAsLaterThanAll) {
+  const MilestoneStats some = MilestoneStats::Of({30.0, std::nullopt, 10.0});
+  EXPECT_EQ(some.reached, 2);
+  EXPECT_EQ(some.median, 30.0);
+  EXPECT_EQ(some.min, 10.0);
+  EXPECT_FALSE(some.max);
+  EXPECT_EQ(some.Text(), "30s [10s-never] 2/3");
+  const MilestoneStats few = MilestoneStats::Of({std::nullopt, std::nullopt, 10.0});
+  EXPECT_FALSE(few.median);
+  EXPECT_EQ(MilestoneStats::Of({std::nullopt}).Text(), "not reached");
+  EXPECT_EQ(MilestoneStats::Of({60.0, 3600.0}).median, 1830.0);
+  EXPECT_EQ(FormatDuration(3725), "1h02m");
+}
+
+TEST(SimParts, ChildrenRunAtMostJobsAtATimeAndReportTheirStatus) {
+  testing::TempFolder folder;
+  std::vector<ChildJob> jobs;
+  for (int i = 0; i < 5; ++i)
+    jobs.push_back({{"/bin/sh", "-c", "echo run " + std::to_string(i) + "; exit " + std::to_string(i)},
+                    folder.path() / ("log" + std::to_string(i))});
+  int done = 0;
+  const auto results = RunChildren(jobs, 2, [&](size_t, const ChildResult&) { ++done; });
+  EXPECT_EQ(done, 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(results[i].started);
+    EXPECT_EQ(results[i].exitCode, i);
+    EXPECT_EQ(Read(jobs[i].log), "run " + std::to_string(i) + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace lumora
