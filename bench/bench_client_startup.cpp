@@ -174,7 +174,8 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
-  client->Advance(20.0);
+  // Long enough for the output reel to hold a full line of rolls.
+  client->Advance(12.0);
   const double cpuStart = CpuSeconds();
   int64_t frames = 0;
   for (auto _ : state) {

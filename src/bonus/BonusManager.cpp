@@ -94,10 +94,16 @@ bool InRopeMode() {
          MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::ROPE;
 }
 
+// Spaces around a number are allowed ("0, 1, 2"), anything else is not a number.
 std::optional<int> ParseCode(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  const size_t last = text.find_last_not_of(" \t");
+  const char* begin = text.data() + first;
+  const char* stop = text.data() + last + 1;
   int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const auto [end, ec] = std::from_chars(begin, stop, value);
+  if (ec != std::errc() || end != stop) return std::nullopt;
   return value;
 }
 

@@ -116,6 +116,8 @@ void GameConfigManager::Initialize() {
   GiftBoxTimer = rc.GetInt("GiftBoxTimer", 300);
   BaseGiftPrice = rc.GetFloat("BaseGiftPrice", 100);
   IncrementalGiftPrice = rc.GetFloat("IncrementalGiftPrice", 100);
+  rollGains_ = {};
+  moneyPointGains_ = {};
 }
 
 const RopeReelMaterial& GameConfigManager::GetRopeReelLevelElement(int level) const {
@@ -153,14 +155,35 @@ float GameConfigManager::GetIncomePrice(int level) const {
   return PriceFormula(BaseIncomePrice, IncrementalIncomePrice, ExponentialIncomePrice, level);
 }
 
-float GameConfigManager::GetRollSingleRopeGain(int rpLevel, int incLevel) const {
+float GameConfigManager::ComputeRollGain(int rpLevel, int incLevel) const {
   return PriceFormula(BaseRollPartGain, IncrementalRollPartGain, ExponentialRollPartGain, rpLevel) *
          (IncomeMultiplierRollPartGain * static_cast<float>(incLevel) + 1.0f);
 }
 
-float GameConfigManager::GetMoneyPointSingleRopeGain(int rpLevel, int incLevel) const {
+float GameConfigManager::ComputeMoneyPointGain(int rpLevel, int incLevel) const {
   return PriceFormula(BaseMoneyPointGain, IncrementalMoneyPointGain, ExponentialMoneyPointGain, rpLevel) *
          (IncomeMultiplierMoneyPointGain * static_cast<float>(incLevel) + 1.0f);
+}
+
+float GameConfigManager::CachedGain(GainTable& table, int rpLevel, int incLevel, bool roll) const {
+  const int levels = SpecialRopeLevel() + 1;
+  if (rpLevel < 0 || rpLevel >= levels || incLevel < 0)
+    return roll ? ComputeRollGain(rpLevel, incLevel) : ComputeMoneyPointGain(rpLevel, incLevel);
+  if (table.incomeLevel != incLevel || static_cast<int>(table.gains.size()) != levels) {
+    table.gains.resize(static_cast<size_t>(levels));
+    for (int l = 0; l < levels; ++l)
+      table.gains[static_cast<size_t>(l)] = roll ? ComputeRollGain(l, incLevel) : ComputeMoneyPointGain(l, incLevel);
+    table.incomeLevel = incLevel;
+  }
+  return table.gains[static_cast<size_t>(rpLevel)];
+}
+
+float GameConfigManager::GetRollSingleRopeGain(int rpLevel, int incLevel) const {
+  return CachedGain(rollGains_, rpLevel, incLevel, true);
+}
+
+float GameConfigManager::GetMoneyPointSingleRopeGain(int rpLevel, int incLevel) const {
+  return CachedGain(moneyPointGains_, rpLevel, incLevel, false);
 }
 
 bool GameConfigManager::IsNewMapButtonReadyToShow() const {

@@ -124,6 +124,19 @@ class GameConfigManager final : public Component {
   int GiftBoxTimer = 300;
   float BaseGiftPrice = 100;
   float IncrementalGiftPrice = 100;
+
+ private:
+  // Roll values are summed over every strand of every roll at each winding step; the gains of the rope
+  // levels at one income level are kept, as the values never change after start-up.
+  struct GainTable {
+    int incomeLevel = -1;
+    std::vector<float> gains;
+  };
+  float CachedGain(GainTable& table, int rpLevel, int incLevel, bool roll) const;
+  float ComputeRollGain(int rpLevel, int incLevel) const;
+  float ComputeMoneyPointGain(int rpLevel, int incLevel) const;
+  mutable GainTable rollGains_;
+  mutable GainTable moneyPointGains_;
 };
 
 }  // namespace lumora

@@ -124,24 +124,36 @@ std::string PrefUtility::PrefixToCurrentMap(std::string_view key) {
   return PrefixToMap(key, map < 0 ? 0 : map);
 }
 
-int32_t PrefUtility::GetAddLevel() {
-  return GetInt(PrefixToCurrentMap(PREF_ADD_ROPE_LEVEL), 0);
+namespace {
+
+// The three per-map keys of one map, built once: the HUD and the rotor read them several times a second,
+// and building the key text each time would allocate on every read.
+struct MapKeys {
+  int32_t map = -1;
+  std::string add, merge, income;
+};
+
+const MapKeys& CurrentMapKeys() {
+  static MapKeys keys;
+  const int32_t active = PrefUtility::ActiveMapIndex();
+  const int32_t map = active < 0 ? 0 : active;
+  if (keys.map != map) {
+    keys.map = map;
+    keys.add = PrefUtility::PrefixToMap(PrefUtility::PREF_ADD_ROPE_LEVEL, map);
+    keys.merge = PrefUtility::PrefixToMap(PrefUtility::PREF_MERGE_LEVEL, map);
+    keys.income = PrefUtility::PrefixToMap(PrefUtility::PREF_INCOME_UPGRADE_LEVEL, map);
+  }
+  return keys;
 }
-void PrefUtility::SetAddLevel(int32_t level) {
-  SetInt(PrefixToCurrentMap(PREF_ADD_ROPE_LEVEL), level);
-}
-int32_t PrefUtility::GetMergeLevel() {
-  return GetInt(PrefixToCurrentMap(PREF_MERGE_LEVEL), 0);
-}
-void PrefUtility::SetMergeLevel(int32_t level) {
-  SetInt(PrefixToCurrentMap(PREF_MERGE_LEVEL), level);
-}
-int32_t PrefUtility::GetIncomeLevel() {
-  return GetInt(PrefixToCurrentMap(PREF_INCOME_UPGRADE_LEVEL), 0);
-}
-void PrefUtility::SetIncomeLevel(int32_t level) {
-  SetInt(PrefixToCurrentMap(PREF_INCOME_UPGRADE_LEVEL), level);
-}
+
+}  // namespace
+
+int32_t PrefUtility::GetAddLevel() { return GetInt(CurrentMapKeys().add, 0); }
+void PrefUtility::SetAddLevel(int32_t level) { SetInt(CurrentMapKeys().add, level); }
+int32_t PrefUtility::GetMergeLevel() { return GetInt(CurrentMapKeys().merge, 0); }
+void PrefUtility::SetMergeLevel(int32_t level) { SetInt(CurrentMapKeys().merge, level); }
+int32_t PrefUtility::GetIncomeLevel() { return GetInt(CurrentMapKeys().income, 0); }
+void PrefUtility::SetIncomeLevel(int32_t level) { SetInt(CurrentMapKeys().income, level); }
 
 bool PrefUtility::IsRateUsAsked() {
   return GetBool(PREF_RATE_US, false);

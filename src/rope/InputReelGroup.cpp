@@ -390,10 +390,14 @@ std::vector<const Material*> InputReelGroup::GetCurrentMaterials() const {
 
 std::vector<int> InputReelGroup::GetCurrentRopeLevels() const {
   std::vector<int> levels;
-  levels.reserve(Ropes.size());
-  for (const InputReelController* reel : Ropes)
-    if (IsOrdinary(reel->RopeLevel)) levels.push_back(reel->RopeLevel);
+  GetCurrentRopeLevels(levels);
   return levels;
+}
+
+void InputReelGroup::GetCurrentRopeLevels(std::vector<int>& out) const {
+  out.clear();
+  for (const InputReelController* reel : Ropes)
+    if (IsOrdinary(reel->RopeLevel)) out.push_back(reel->RopeLevel);
 }
 
 int InputReelGroup::ActiveReelMeshIndex() const {
@@ -449,7 +453,8 @@ void InputReelGroup::Rotate(float amount) {
 }
 
 void InputReelGroup::Pay() {
-  const float amount = MoneyPoint ? MoneyPoint->Collect(GetCurrentRopeLevels()) : 0.0f;
+  GetCurrentRopeLevels(levelScratch_);
+  const float amount = MoneyPoint ? MoneyPoint->Collect(levelScratch_) : 0.0f;
   if (CoinManager::Instance) CoinManager::Instance->AddCoin(amount);
   if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Rotate", amount);
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayWhoosh();
@@ -470,8 +475,9 @@ Sequence InputReelGroup::IPerSec() {
   if (ObjPerSec) ObjPerSec->SetActive(true);
   for (;;) {
     if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
+      GetCurrentRopeLevels(levelScratch_);
       const float perSecond =
-          MSystem->GetSpeedRegulated() / 360.0f * 2.0f * MoneyPoint->CalculateMoney(GetCurrentRopeLevels());
+          MSystem->GetSpeedRegulated() / 360.0f * 2.0f * MoneyPoint->CalculateMoney(levelScratch_);
       TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
     }
     // The reels' price labels follow an income upgrade on the same beat.

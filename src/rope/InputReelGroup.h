@@ -82,6 +82,8 @@ class InputReelGroup final : public Component {
 
   std::vector<const Material*> GetCurrentMaterials() const;
   std::vector<int> GetCurrentRopeLevels() const;
+  // The same levels into a buffer the caller keeps, for the per-beat paths that must not allocate.
+  void GetCurrentRopeLevels(std::vector<int>& out) const;
   void Rotate(float amount);
 
   void SetReelMeshIndex(int index);
@@ -114,6 +116,7 @@ class InputReelGroup final : public Component {
   std::function<void(int)> mergedCb_;
   // The merge sequence was cut by a disable; it completes when the group is enabled again.
   bool mergeInterrupted_ = false;
+  std::vector<int> levelScratch_;
 };
 
 }  // namespace lumora

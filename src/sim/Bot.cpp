@@ -21,8 +21,8 @@ constexpr std::string_view kKnitHome = "MenuKnitting.OnClick_Home";
 
 // A claimed offer that is still open after this many tries had no advertisement to show: close it.
 constexpr int kClaimTries = 3;
-// Rolls are sold once they pay this share of the next purchase, or this many have piled up.
 constexpr float kSellShareOfTarget = 0.25f;
+constexpr float kSellShareOfMoney = 0.1f;
 constexpr int kSellRollPile = 12;
 // Time lost around a garment: the walk to the knitting screen, the sale and the walk back.
 constexpr double kKnitOverheadSeconds = 2.0;
@@ -126,7 +126,8 @@ std::vector<std::string> Bot::Knitting(const GameView& v) {
     if (k.ropeFinished || v.rope < 1.0f) return {lift};
     return {};
   }
-  const bool knits = spec_.kind == BotKind::Greedy && !k.ropeFinished && v.rope >= static_cast<float>(remaining);
+  const bool knits =
+      spec_.kind == BotKind::Greedy && !k.ropeFinished && v.rope >= static_cast<float>(remaining);
   if (knits) return {"down " + std::string(kKnitTouch)};
   return {Press(kKnitHome)};
 }
@@ -149,20 +150,25 @@ std::vector<std::string> Bot::RopeMap(const GameView& v, double now) {
 
   const std::optional<Plan> plan = spec_.kind == BotKind::Greedy ? BestValue(v) : Cheapest(v, false);
   const std::optional<Plan> buy = spec_.kind == BotKind::Greedy ? plan : Cheapest(v, true);
+  std::vector<std::string> out;
   if (buy && !v.isMerging && buy->price <= v.money &&
-      v.upgrades[static_cast<size_t>(buy->index)].status == "READY" && v.Pressable(UpgradeButton(buy->index))) {
+      v.upgrades[static_cast<size_t>(buy->index)].status == "READY" &&
+      v.Pressable(UpgradeButton(buy->index))) {
     via_[static_cast<size_t>(buy->index)] = "money";
-    return {Press(UpgradeButton(buy->index))};
+    out.push_back(Press(UpgradeButton(buy->index)));
   }
   if (ShouldSell(v, plan)) {
-    if (spec_.ads && v.sell5xShown && v.Pressable(kSell5x)) return {"ad finished", Press(kSell5x)};
-    return {Press(kSell)};
+    if (spec_.ads && v.sell5xShown && v.Pressable(kSell5x)) {
+      out.insert(out.end(), {"ad finished", Press(kSell5x)});
+    } else {
+      out.push_back(Press(kSell));
+    }
   }
-  if (WantsToKnit(v, now)) {
+  if (out.empty() && WantsToKnit(v, now)) {
     leftKnittingAt_ = now;
-    return {Press(kKnitting)};
+    out.push_back(Press(kKnitting));
   }
-  return {};
+  return out;
 }
 
 std::optional<Bot::Plan> Bot::Cheapest(const GameView& v, bool affordableOnly) const {
@@ -209,11 +215,14 @@ std::optional<Bot::Plan> Bot::BestValue(const GameView& v) const {
   return best;
 }
 
+// Rolls are worth selling once they pay a good share of the next purchase or of the money in hand, or
+// when they are what stands between the player and that purchase.
 bool Bot::ShouldSell(const GameView& v, const std::optional<Plan>& plan) const {
   if (!v.Pressable(kSell) || v.isMerging || v.rollsValue <= 1.0f) return false;
-  if (v.rolls >= kSellRollPile) return true;
-  if (!plan) return true;
-  return v.money + v.rollsValue >= plan->price || v.rollsValue >= kSellShareOfTarget * plan->price;
+  if (v.rolls >= kSellRollPile || v.rollsValue >= kSellShareOfMoney * v.money) return true;
+  if (!plan) return false;
+  const bool unlocksPurchase = v.money < plan->price && v.money + v.rollsValue >= plan->price;
+  return unlocksPurchase || v.rollsValue >= kSellShareOfTarget * plan->price;
 }
 
 bool Bot::WantsToKnit(const GameView& v, double now) const {

@@ -83,11 +83,12 @@ GameView GameView::FromState(const Json& s) {
   if (auto it = s.find("upgrades"); it != s.end() && it->is_array())
     for (size_t i = 0; i < v.upgrades.size() && i < it->size(); ++i) {
       const Json& u = (*it)[i];
-      v.upgrades[i] = Upgrade{Get<std::string>(u, "status", "NONE"), Get(u, "price", 0.0f), Get(u, "adBadge", false)};
+      v.upgrades[i] =
+          Upgrade{Get<std::string>(u, "status", "NONE"), Get(u, "price", 0.0f), Get(u, "adBadge", false)};
     }
   if (auto it = s.find("knit"); it != s.end() && it->is_object()) {
     const Json& k = *it;
-    v.knit = Knit{Get(k, "knitted", 0),       Get(k, "size", 50),         Get(k, "fill", 0.0f),
+    v.knit = Knit{Get(k, "knitted", 0),        Get(k, "size", 50),        Get(k, "fill", 0.0f),
                   Get(k, "isKnitting", false), Get(k, "sellPrice", 0.0f), Get(k, "ropeFinished", false)};
   }
   if (auto it = s.find("popup"); it != s.end() && it->is_object()) {
@@ -95,7 +96,8 @@ GameView GameView::FromState(const Json& s) {
     v.popupType = Get<std::string>(*it, "type", "");
     v.popupTemplate = Get<std::string>(*it, "template", "");
   }
-  if (auto it = s.find("gift"); it != s.end() && it->is_object()) v.giftState = Get<std::string>(*it, "state", "");
+  if (auto it = s.find("gift"); it != s.end() && it->is_object())
+    v.giftState = Get<std::string>(*it, "state", "");
   if (auto it = s.find("sell5x"); it != s.end() && it->is_object()) v.sell5xShown = Get(*it, "shown", false);
   if (auto it = s.find("buttons"); it != s.end() && it->is_object())
     for (const auto& [name, interactable] : it->items())

@@ -25,7 +25,8 @@ void Milestones::Observe(double time, const GameView& v) {
   if (!v.reels.empty()) Mark(kFirstReel, time);
   if (v.mergeLevel > 0) Mark(kFirstMerge, time);
   if (v.Shown("MenuGame.OnClick_Knitting")) Mark(kKnitButton, time);
-  const bool nextMapOpen = v.map > 0 || (v.Shown("MenuGame.OnClick_NextMap") && (!v.newMapFill || *v.newMapFill >= 100.0));
+  const bool nextMapOpen =
+      v.map > 0 || (v.Shown("MenuGame.OnClick_NextMap") && (!v.newMapFill || *v.newMapFill >= 100.0));
   if (nextMapOpen) Mark(kNextMapUnlock, time);
   if (v.map >= 1 && v.map < kMaps) Mark(kFirstMap + static_cast<size_t>(v.map - 1), time);
 }

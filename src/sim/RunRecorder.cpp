@@ -76,10 +76,10 @@ void RunRecorder::Sample(double time, const GameView& shown) {
   const GameView& v = shown.inGame ? shown : last_;
   series_ << FormatNumber(time) << ',' << FormatNumber(v.money) << ',' << FormatNumber(v.rope) << ','
           << FormatNumber(v.totalRope) << ',' << FormatNumber(v.incomePerSecond.value_or(0)) << ','
-          << FormatNumber(EarnedPerSecond()) << ',' << v.addLevel << ',' << v.mergeLevel << ',' << v.incomeLevel
-          << ',' << v.reels.size() << ',' << v.MaxReelLevel() << ',' << Levels(v.reels) << ',' << v.map << ','
-          << (shown.inGame ? (v.knitting ? "KNITTING" : "ROPE") : "LOADING") << ',' << v.rolls << ','
-          << FormatNumber(v.rollsValue) << '\n';
+          << FormatNumber(EarnedPerSecond()) << ',' << v.addLevel << ',' << v.mergeLevel << ','
+          << v.incomeLevel << ',' << v.reels.size() << ',' << v.MaxReelLevel() << ',' << Levels(v.reels)
+          << ',' << v.map << ',' << (shown.inGame ? (v.knitting ? "KNITTING" : "ROPE") : "LOADING") << ','
+          << v.rolls << ',' << FormatNumber(v.rollsValue) << '\n';
 }
 
 }  // namespace lumora

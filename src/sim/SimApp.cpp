@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "engine/JsonText.h"
@@ -60,10 +61,11 @@ std::string Fixed(double v, int digits) {
 
 std::vector<std::string> ChildArgs(const SimOptions& o, const fs::path& self, const fs::path& dir,
                                    const fs::path& config, uint64_t seed) {
-  std::vector<std::string> a = {self.string(), "--run-one", "--run-dir", dir.string(), "--seed",
-                                std::to_string(seed), "--bot", std::string(BotKindName(o.bot.kind)),
-                                "--hours", FormatNumber(o.hours), "--step", FormatNumber(o.stepSeconds),
-                                "--remote-config", config.string()};
+  std::vector<std::string> a = {
+      self.string(),     "--run-one",           "--run-dir", dir.string(),
+      "--seed",          std::to_string(seed),  "--bot",     std::string(BotKindName(o.bot.kind)),
+      "--hours",         FormatNumber(o.hours), "--step",    FormatNumber(o.stepSeconds),
+      "--remote-config", config.string()};
   if (o.bot.ads) a.push_back("--ads");
   if (o.bot.tapsPerSecond > 0) a.insert(a.end(), {"--taps", FormatNumber(o.bot.tapsPerSecond)});
   if (o.sampleSeconds > 0) a.insert(a.end(), {"--sample", FormatNumber(o.sampleSeconds)});
@@ -101,6 +103,111 @@ std::string CommandLine(int argc, char** argv) {
   return line;
 }
 
+// The runs of a plan: every point with every seed, each in its own folder with its own data folder.
+struct Batch {
+  std::vector<ChildJob> jobs;
+  std::vector<size_t> points;
+  std::vector<uint64_t> seeds;
+  std::vector<fs::path> dirs;
+};
+
+std::optional<Batch> Prepare(const SimOptions& o, const SimPlan& plan) {
+  const fs::path self = SelfExecutable();
+  std::error_code ec;
+  // Only the simulator's own folders are cleared: what a previous, larger run left must not linger.
+  for (const char* ours : {"points", "runs", "charts"}) fs::remove_all(o.out / ours, ec);
+  fs::create_directories(o.out / "points", ec);
+  fs::create_directories(o.out / "runs", ec);
+  if (ec || self.empty()) {
+    std::fprintf(stderr, "lumora-sim: cannot prepare %s: %s\n", o.out.c_str(),
+                 ec ? ec.message().c_str() : "");
+    return std::nullopt;
+  }
+  Batch batch;
+  for (size_t p = 0; p < plan.points.size(); ++p) {
+    const fs::path config = fs::absolute(o.out / "points" / (PointId(p) + ".json"));
+    if (!WriteText(config, PointConfig(plan.base, plan.points[p]).dump(2) + "\n")) {
+      std::fprintf(stderr, "lumora-sim: cannot write %s\n", config.c_str());
+      return std::nullopt;
+    }
+    for (int s = 1; s <= o.seeds; ++s) {
+      const auto seed = static_cast<uint64_t>(s);
+      const fs::path dir = fs::absolute(o.out / "runs" / (PointId(p) + "-s" + std::to_string(s)));
+      fs::create_directories(dir, ec);
+      batch.jobs.push_back({ChildArgs(o, self, dir, config, seed), dir / "child.log"});
+      batch.points.push_back(p);
+      batch.seeds.push_back(seed);
+      batch.dirs.push_back(dir);
+    }
+  }
+  return batch;
+}
+
+struct Totals {
+  double cpu = 0, gameHours = 0, wall = 0;
+  std::string Text() const {
+    return FormatNumber(gameHours) + " h of game time in " + Fixed(cpu, 2) + " s of CPU (" +
+           Fixed(cpu > 0 ? gameHours / cpu : 0, 2) + " game hours per CPU second), " + Fixed(wall, 2) +
+           " s on the clock";
+  }
+  Json ToJson() const {
+    return Json{{"gameHours", gameHours},
+                {"cpuSeconds", cpu},
+                {"gameHoursPerCpuSecond", cpu > 0 ? gameHours / cpu : 0},
+                {"wallSeconds", wall}};
+  }
+};
+
+std::vector<RunRecord> RunBatch(const SimOptions& o, const SimPlan& plan, const Batch& batch,
+                                Totals& totals) {
+  const int parallel = o.jobs > 0 ? o.jobs : AvailableCores();
+  std::fprintf(stderr, "lumora-sim: %zu run(s) of %s h, bot %s, %d at a time\n", batch.jobs.size(),
+               FormatNumber(o.hours).c_str(), o.bot.Name().c_str(), parallel);
+  const auto wallStart = std::chrono::steady_clock::now();
+  size_t finished = 0;
+  const std::vector<ChildResult> results =
+      RunChildren(batch.jobs, parallel, [&](size_t i, const ChildResult& r) {
+        std::fprintf(stderr, "  [%zu/%zu] %s seed %llu: %s, %.2f s of CPU\n", ++finished, batch.jobs.size(),
+                     plan.points[batch.points[i]].label.c_str(),
+                     static_cast<unsigned long long>(batch.seeds[i]), r.exitCode == 0 ? "done" : "FAILED",
+                     r.cpuSeconds);
+      });
+  totals.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::vector<RunRecord> runs;
+  for (size_t i = 0; i < batch.jobs.size(); ++i) {
+    runs.push_back(Collect(batch.points[i], batch.seeds[i], batch.dirs[i], results[i]));
+    totals.cpu += results[i].cpuSeconds;
+    if (runs.back().ok()) totals.gameHours += runs.back().report.value("gameSeconds", 0.0) / 3600.0;
+  }
+  return runs;
+}
+
+void WriteOutputs(const SimOptions& o, const SimPlan& plan, const std::vector<RunRecord>& runs,
+                  const std::string& commandLine, const Totals& totals) {
+  const SimSummary summary(plan.points, runs);
+  Json points = Json::array();
+  for (size_t p = 0; p < plan.points.size(); ++p)
+    points.push_back(
+        Json{{"id", PointId(p)}, {"label", plan.points[p].label}, {"base", plan.points[p].isBase}});
+  const Json summaryJson{{"command", commandLine},
+                         {"bot", o.bot.Name()},
+                         {"taps", o.bot.tapsPerSecond},
+                         {"hours", o.hours},
+                         {"seeds", o.seeds},
+                         {"points", points},
+                         {"table", summary.ToJson()},
+                         {"performance", totals.ToJson()}};
+  WriteText(o.out / "summary.json", summaryJson.dump(2) + "\n");
+  WriteText(o.out / "summary.csv", summary.Csv());
+  WriteText(o.out / "table.txt", summary.Table());
+  WriteReport(ReportInput{o, plan, runs, summary, commandLine, totals.Text()});
+  std::cout << "Time to milestones (median [min-max] over " << o.seeds
+            << " seed(s); k/n: reached in k of n runs)\n"
+            << summary.Table() << '\n'
+            << totals.Text() << '\n'
+            << "Report: " << (o.out / "index.html").string() << '\n';
+}
+
 int Plan(const SimOptions& o, const std::string& commandLine) {
   const SimPlan plan = PlanSimulation(o);
   if (!plan.errors.empty()) {
@@ -109,80 +216,17 @@ int Plan(const SimOptions& o, const std::string& commandLine) {
     std::fprintf(stderr, "lumora-sim: nothing was run\n");
     return 2;
   }
-  const fs::path self = SelfExecutable();
-  std::error_code ec;
-  fs::create_directories(o.out / "points", ec);
-  fs::create_directories(o.out / "runs", ec);
-  if (ec || self.empty()) {
-    std::fprintf(stderr, "lumora-sim: cannot prepare %s: %s\n", o.out.c_str(), ec ? ec.message().c_str() : "");
-    return 1;
-  }
-
-  std::vector<ChildJob> jobs;
-  std::vector<std::pair<size_t, uint64_t>> which;
-  for (size_t p = 0; p < plan.points.size(); ++p) {
-    const fs::path config = fs::absolute(o.out / "points" / (PointId(p) + ".json"));
-    WriteText(config, PointConfig(plan.base, plan.points[p]).dump(2) + "\n");
-    for (int s = 1; s <= o.seeds; ++s) {
-      const fs::path dir = fs::absolute(o.out / "runs" / (PointId(p) + "-s" + std::to_string(s)));
-      fs::create_directories(dir, ec);
-      jobs.push_back({ChildArgs(o, self, dir, config, static_cast<uint64_t>(s)), dir / "child.log"});
-      which.emplace_back(p, static_cast<uint64_t>(s));
-    }
-  }
-  const int parallel = o.jobs > 0 ? o.jobs : AvailableCores();
-  std::fprintf(stderr, "lumora-sim: %zu run(s) of %s h, bot %s, %d at a time\n", jobs.size(),
-               FormatNumber(o.hours).c_str(), o.bot.Name().c_str(), parallel);
-  const auto wallStart = std::chrono::steady_clock::now();
-  size_t finished = 0;
-  const std::vector<ChildResult> results = RunChildren(jobs, parallel, [&](size_t i, const ChildResult& r) {
-    ++finished;
-    std::fprintf(stderr, "  [%zu/%zu] %s seed %llu: %s, %.2f s of CPU\n", finished, jobs.size(),
-                 plan.points[which[i].first].label.c_str(), static_cast<unsigned long long>(which[i].second),
-                 r.exitCode == 0 ? "done" : "FAILED", r.cpuSeconds);
-  });
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-  std::vector<RunRecord> runs;
-  double cpu = 0, gameHours = 0;
+  const std::optional<Batch> batch = Prepare(o, plan);
+  if (!batch) return 1;
+  Totals totals;
+  const std::vector<RunRecord> runs = RunBatch(o, plan, *batch, totals);
+  WriteOutputs(o, plan, runs, commandLine, totals);
   bool allOk = true;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    runs.push_back(Collect(which[i].first, which[i].second, fs::path(jobs[i].argv[3]), results[i]));
-    cpu += results[i].cpuSeconds;
-    if (runs.back().ok()) gameHours += runs.back().report.value("gameSeconds", 0.0) / 3600.0;
-    allOk = allOk && runs.back().ok();
+  for (const RunRecord& r : runs) {
+    if (r.ok()) continue;
+    allOk = false;
+    std::fprintf(stderr, "lumora-sim: run %s failed: %s\n", r.dir.c_str(), r.error.c_str());
   }
-  const SimSummary summary(plan.points, runs);
-  const std::string performance = FormatNumber(gameHours) + " h of game time in " + Fixed(cpu, 2) +
-                                  " s of CPU (" + Fixed(cpu > 0 ? gameHours / cpu : 0, 2) +
-                                  " game hours per CPU second), " + Fixed(wall, 2) + " s on the clock";
-
-  Json points = Json::array();
-  for (size_t p = 0; p < plan.points.size(); ++p)
-    points.push_back(Json{{"id", PointId(p)}, {"label", plan.points[p].label}, {"base", plan.points[p].isBase}});
-  const Json summaryJson{{"command", commandLine},
-                         {"bot", o.bot.Name()},
-                         {"taps", o.bot.tapsPerSecond},
-                         {"hours", o.hours},
-                         {"seeds", o.seeds},
-                         {"points", points},
-                         {"table", summary.ToJson()},
-                         {"performance",
-                          {{"gameHours", gameHours},
-                           {"cpuSeconds", cpu},
-                           {"gameHoursPerCpuSecond", cpu > 0 ? gameHours / cpu : 0},
-                           {"wallSeconds", wall}}}};
-  WriteText(o.out / "summary.json", summaryJson.dump(2) + "\n");
-  WriteText(o.out / "summary.csv", summary.Csv());
-  WriteText(o.out / "table.txt", summary.Table());
-  WriteReport(ReportInput{o, plan, runs, summary, commandLine, performance});
-
-  std::cout << "Time to milestones (median [min-max] over " << o.seeds << " seed(s); k/n: reached in k of n runs)\n"
-            << summary.Table() << '\n'
-            << performance << '\n'
-            << "Report: " << (o.out / "index.html").string() << '\n';
-  for (const RunRecord& r : runs)
-    if (!r.ok()) std::fprintf(stderr, "lumora-sim: run %s failed: %s\n", r.dir.c_str(), r.error.c_str());
   return allOk ? 0 : 1;
 }
 

@@ -53,8 +53,8 @@ struct Reader {
     if (!text) return;
     auto v = Whole(*text);
     if (!v || *v < lo || *v > hi) {
-      errors.push_back(flag + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                       ", not '" + *text + "'");
+      errors.push_back(flag + " takes a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not '" + *text + "'");
       return;
     }
     out = static_cast<T>(*v);
@@ -64,7 +64,8 @@ struct Reader {
 }  // namespace
 
 std::string SimUsage() {
-  return "usage: lumora-sim [--remote-config FILE] [--hours H] [--bot idle|tapper|greedy] [--ads] [--taps N]\n"
+  return "usage: lumora-sim [--remote-config FILE] [--hours H] [--bot idle|tapper|greedy] [--ads] [--taps "
+         "N]\n"
          "                  [--seeds N] [--sweep KEY=FROM:TO:STEP]... [--out DIR] [--jobs J]\n"
          "                  [--step S] [--sample S] [--no-base] [--keep-data] [--trace]\n"
          "Plays the real game headless with a bot and reports the economy: CSV series, a summary table,\n"

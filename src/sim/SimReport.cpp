@@ -31,7 +31,8 @@ double Median(std::vector<double> v) {
 }
 
 // The median over seeds, sample by sample, of one column for one point.
-std::vector<double> MedianColumn(const std::vector<RunRecord>& runs, size_t point, const std::string& column) {
+std::vector<double> MedianColumn(const std::vector<RunRecord>& runs, size_t point,
+                                 const std::string& column) {
   std::vector<std::vector<double>> columns;
   for (const RunRecord& r : runs)
     if (r.point == point && r.ok()) columns.push_back(ReadSeriesColumn(r.dir / "series.csv", column));
@@ -76,8 +77,8 @@ SvgChart TimeChart(const ReportInput& in, const std::string& column, const std::
   chart.yLabel = yLabel + " (log scale)";
   chart.logY = true;
   chart.formatY = FormatMoney;
-  chart.note = "median over " + std::to_string(in.options.seeds) + " seed(s) per point; bot " +
-               in.options.bot.Name();
+  chart.note =
+      "median over " + std::to_string(in.options.seeds) + " seed(s) per point; bot " + in.options.bot.Name();
   const double scale = inHours ? 3600.0 : 60.0;
   for (size_t p = 0; p < in.plan.points.size(); ++p) {
     const size_t first = FirstRunOf(in.runs, p);
@@ -170,8 +171,8 @@ std::string Page(const ReportInput& in, const std::vector<std::string>& charts) 
     o << "<tr><td>" << SvgChart::Escape(in.plan.points[r.point].label) << "</td><td>" << r.seed << "</td><td>"
       << "<a href=\"" << dir << "/series.csv\">series</a> <a href=\"" << dir
       << "/purchases.csv\">purchases</a> <a href=\"" << dir << "/run.json\">run</a> <a href=\"points/"
-      << PointId(r.point) << ".json\">config</a></td><td>"
-      << (r.ok() ? "ok" : SvgChart::Escape(r.error)) << "</td></tr>\n";
+      << PointId(r.point) << ".json\">config</a></td><td>" << (r.ok() ? "ok" : SvgChart::Escape(r.error))
+      << "</td></tr>\n";
   }
   o << "</table>\n</body></html>\n";
   return o.str();

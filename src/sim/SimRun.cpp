@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "driver/Driver.h"
@@ -42,6 +43,8 @@ EconomyModel ModelFor(const RunSpec& spec) {
 }
 
 constexpr double kLongestStretch = 2.0;
+// Game times are whole frames; a sum of frames may miss a round number by rounding.
+constexpr double kTimeSlack = 1e-6;
 
 // Plays until the end of the run and answers what happened.
 class Session {
@@ -50,7 +53,8 @@ class Session {
       : spec_(spec),
         bot_(spec.bot, ModelFor(spec)),
         driver_(HeadlessGame::Options{data, spec.remoteConfig, spec.seed, false}),
-        recorder_(spec.runDir) {
+        recorder_(spec.runDir),
+        random_(spec.seed) {
     if (spec.trace) trace_.open(spec.runDir / "trace.log", std::ios::binary | std::ios::trunc);
   }
 
@@ -63,31 +67,40 @@ class Session {
       const GameView view = GameView::FromState(driver_.Execute("state")["state"]);
       milestones_.Observe(time_, view);
       recorder_.Observe(time_, view, bot_);
-      if (time_ + 1e-9 >= nextSample) {
+      if (time_ + kTimeSlack >= nextSample) {
         recorder_.Sample(time_, view);
         nextSample += spec_.sampleSeconds;
       }
       last_ = view;
-      if (time_ >= end - 1e-9) return;
+      if (time_ + kTimeSlack >= end) return;
       ++decisions_;
       bot_.SetEarnedPerSecond(recorder_.EarnedPerSecond());
       const std::vector<std::string> commands = bot_.Decide(view, time_);
       for (const std::string& command : commands) Send(command);
       quiet_ = commands.empty() && !view.popupOpen ? quiet_ + 1 : 0;
       // Rows of the series fall on whole sample periods, so seeds line up sample by sample.
-      const double toSample = nextSample > time_ + 1e-9 ? nextSample - time_ : spec_.sampleSeconds;
-      Pass(std::min({Stretch(), end - time_, toSample}), bot_.TapRate(view));
+      const double toSample = nextSample - time_;
+      Pass(std::min({Stretch() * Reaction(), end - time_, toSample}), bot_.TapRate(view));
     }
   }
 
   Json Report() const {
-    Json final{{"money", last_.money},         {"rope", last_.rope},
-               {"totalRope", last_.totalRope}, {"map", last_.map},
-               {"addLevel", last_.addLevel},   {"mergeLevel", last_.mergeLevel},
-               {"incomeLevel", last_.incomeLevel}, {"reels", last_.reels},
-               {"earned", recorder_.Earned()}, {"spent", recorder_.Spent()}};
-    return Json{{"milestones", milestones_.ToJson()}, {"final", final},     {"gameSeconds", time_},
-                {"decisions", decisions_},            {"refusals", refusals_}, {"purchases", recorder_.Purchases()},
+    Json final{{"money", last_.money},
+               {"rope", last_.rope},
+               {"totalRope", last_.totalRope},
+               {"map", last_.map},
+               {"addLevel", last_.addLevel},
+               {"mergeLevel", last_.mergeLevel},
+               {"incomeLevel", last_.incomeLevel},
+               {"reels", last_.reels},
+               {"earned", recorder_.Earned()},
+               {"spent", recorder_.Spent()}};
+    return Json{{"milestones", milestones_.ToJson()},
+                {"final", final},
+                {"gameSeconds", time_},
+                {"decisions", decisions_},
+                {"refusals", refusals_},
+                {"purchases", recorder_.Purchases()},
                 {"taps", taps_},
                 {"gameCpuSeconds", playCpu_}};
   }
@@ -102,12 +115,13 @@ class Session {
     return answer;
   }
 
-  void Advance(double seconds) {
-    if (seconds <= 0) return;
+  void AdvanceFrames(long frames) {
+    if (frames <= 0) return;
     const double start = CpuSeconds();
-    const Json answer = driver_.Execute(lumora::Advance(seconds));
+    const Json answer =
+        driver_.Execute(lumora::Advance(static_cast<double>(frames) * HeadlessGame::kFrameSeconds));
     playCpu_ += CpuSeconds() - start;
-    time_ = answer.value("time", time_ + seconds);
+    time_ = answer.value("time", time_);
   }
 
   // While the bot keeps finding nothing to do it looks less often, up to kLongestStretch: the screen
@@ -117,24 +131,29 @@ class Session {
     return std::min(longer, std::max(spec_.stepSeconds, kLongestStretch));
   }
 
-  // A stretch of game time, with the bot's taps spread over it.
+  // A player does not look at the screen on a fixed beat: each look comes after half to one and a half
+  // times the usual gap, drawn from the run's seed, so seeds differ even where the game draws nothing.
+  double Reaction() {
+    const double unit = static_cast<double>(random_() >> 11) * 0x1.0p-53;
+    return 0.5 + unit;
+  }
+
+  // A stretch of game time, whole frames and at least one, with the bot's taps spread over it.
   void Pass(double seconds, double tapRate) {
-    tapDebt_ += tapRate * seconds;
-    const int taps = static_cast<int>(std::floor(tapDebt_));
-    if (taps <= 0) {
-      Advance(seconds);
-      return;
-    }
-    tapDebt_ -= taps;
-    const double gap = seconds / taps;
-    const double start = time_;
-    for (int i = 0; i < taps; ++i) {
+    const long frames = std::max(1L, std::lround(seconds / HeadlessGame::kFrameSeconds));
+    tapDebt_ += tapRate * static_cast<double>(frames) * HeadlessGame::kFrameSeconds;
+    const long taps = std::min(frames, static_cast<long>(std::floor(tapDebt_)));
+    tapDebt_ -= static_cast<double>(taps);
+    long done = 0;
+    for (long i = 0; i < taps; ++i) {
       if (!Send("down MenuGame.Touch").value("ok", false)) break;
       Send("up MenuGame.Touch");
       ++taps_;
-      Advance(gap);
+      const long until = (i + 1) * frames / taps;
+      AdvanceFrames(until - done);
+      done = until;
     }
-    Advance(start + seconds - time_);
+    AdvanceFrames(frames - done);
   }
 
   const RunSpec& spec_;
@@ -149,6 +168,7 @@ class Session {
   long refusals_ = 0;
   long taps_ = 0;
   int quiet_ = 0;
+  std::mt19937_64 random_;
   double playCpu_ = 0;
   std::ofstream trace_;
 };

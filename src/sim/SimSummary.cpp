@@ -54,8 +54,11 @@ MilestoneStats MilestoneStats::Of(const std::vector<std::optional<double>>& time
 
 Json MilestoneStats::ToJson() const {
   auto field = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
-  return Json{{"median", field(median)}, {"min", field(min)},   {"max", field(max)},
-              {"reached", reached},      {"runs", runs}};
+  return Json{{"median", field(median)},
+              {"min", field(min)},
+              {"max", field(max)},
+              {"reached", reached},
+              {"runs", runs}};
 }
 
 std::string MilestoneStats::Text() const {
@@ -82,9 +85,8 @@ std::string FormatDuration(double seconds) {
 SimSummary::SimSummary(const std::vector<SweepPoint>& points, const std::vector<RunRecord>& runs) {
   const std::vector<std::string>& names = Milestones::Names();
   for (size_t i = 0; i < names.size(); ++i) {
-    const bool reachedSomewhere = std::any_of(runs.begin(), runs.end(), [&](const RunRecord& r) {
-      return r.Milestone(names[i]).has_value();
-    });
+    const bool reachedSomewhere = std::any_of(
+        runs.begin(), runs.end(), [&](const RunRecord& r) { return r.Milestone(names[i]).has_value(); });
     if (i < kAlwaysShown || reachedSomewhere) columns_.push_back(names[i]);
   }
   auto rowOf = [&](std::string label, auto include) {
@@ -103,7 +105,8 @@ SimSummary::SimSummary(const std::vector<SweepPoint>& points, const std::vector<
     if (!points[p].isBase) ++swept;
   }
   if (swept > 1)
-    rows_.push_back(rowOf("all swept points", [&points](const RunRecord& r) { return !points[r.point].isBase; }));
+    rows_.push_back(
+        rowOf("all swept points", [&points](const RunRecord& r) { return !points[r.point].isBase; }));
 }
 
 std::string SimSummary::Table() const {
@@ -111,7 +114,8 @@ std::string SimSummary::Table() const {
   widths[0] = std::string("point").size();
   for (const Row& row : rows_) {
     widths[0] = std::max(widths[0], row.label.size());
-    for (size_t c = 0; c < row.cells.size(); ++c) widths[c + 1] = std::max(widths[c + 1], row.cells[c].Text().size());
+    for (size_t c = 0; c < row.cells.size(); ++c)
+      widths[c + 1] = std::max(widths[c + 1], row.cells[c].Text().size());
   }
   for (size_t c = 0; c < columns_.size(); ++c) widths[c + 1] = std::max(widths[c + 1], columns_[c].size());
   std::ostringstream o;

@@ -50,7 +50,9 @@ struct SvgChart::Frame {
   bool logY = false;
   double Y(double v) const { return logY ? std::log10(v) : v; }
   double Px(double x) const { return kLeft + (x - x0) / (x1 - x0) * (kWidth - kLeft - kRight); }
-  double Py(double y) const { return kHeight - kBottom - (Y(y) - y0) / (y1 - y0) * (kHeight - kTop - kBottom); }
+  double Py(double y) const {
+    return kHeight - kBottom - (Y(y) - y0) / (y1 - y0) * (kHeight - kTop - kBottom);
+  }
   bool Shows(double y) const { return std::isfinite(y) && (!logY || y > 0); }
 };
 
@@ -142,14 +144,16 @@ std::string SvgChart::Render() const {
   for (double t : yticks) {
     const double py = f.Py(t);
     o << "<line x1=\"" << kLeft << "\" x2=\"" << plotRight << "\" y1=\"" << Num(py) << "\" y2=\"" << Num(py)
-      << R"(" stroke="#ddd"/>)" << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(py + 4)
-      << "\" text-anchor=\"end\">" << Escape(fy(t)) << "</text>\n";
+      << R"(" stroke="#ddd"/>)"
+      << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(py + 4) << "\" text-anchor=\"end\">" << Escape(fy(t))
+      << "</text>\n";
   }
   for (double t : LinearTicks(xmin, xmax)) {
     const double px = f.Px(t);
     o << "<line x1=\"" << Num(px) << "\" x2=\"" << Num(px) << "\" y1=\"" << kTop << "\" y2=\"" << plotBottom
-      << R"(" stroke="#eee"/>)" << "<text x=\"" << Num(px) << "\" y=\"" << plotBottom + 18
-      << "\" text-anchor=\"middle\">" << Escape(fx(t)) << "</text>\n";
+      << R"(" stroke="#eee"/>)"
+      << "<text x=\"" << Num(px) << "\" y=\"" << plotBottom + 18 << "\" text-anchor=\"middle\">"
+      << Escape(fx(t)) << "</text>\n";
   }
   o << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotRight - kLeft << "\" height=\""
     << plotBottom - kTop << R"(" fill="none" stroke="#333"/>)" << '\n';
@@ -158,7 +162,8 @@ std::string SvgChart::Render() const {
   o << "<text transform=\"translate(22 " << (kTop + plotBottom) / 2
     << ") rotate(-90)\" text-anchor=\"middle\">" << Escape(yLabel) << "</text>\n";
   if (!note.empty())
-    o << "<text x=\"" << kLeft << "\" y=\"" << kHeight - 10 << "\" fill=\"#555\">" << Escape(note) << "</text>\n";
+    o << "<text x=\"" << kLeft << "\" y=\"" << kHeight - 10 << "\" fill=\"#555\">" << Escape(note)
+      << "</text>\n";
 
   for (size_t i = 0; i < series_.size(); ++i) {
     const Series& s = series_[i];
@@ -181,15 +186,16 @@ std::string SvgChart::Render() const {
       if (p.range && f.Shows(p.range->first) && f.Shows(p.range->second)) {
         const double px = f.Px(p.x);
         o << "<line x1=\"" << Num(px) << "\" x2=\"" << Num(px) << "\" y1=\"" << Num(f.Py(p.range->first))
-          << "\" y2=\"" << Num(f.Py(p.range->second)) << "\" stroke=\"" << colour << "\" stroke-width=\"1.2\"/>\n";
+          << "\" y2=\"" << Num(f.Py(p.range->second)) << "\" stroke=\"" << colour
+          << "\" stroke-width=\"1.2\"/>\n";
       }
       if (s.markers && f.Shows(p.y))
         o << "<circle cx=\"" << Num(f.Px(p.x)) << "\" cy=\"" << Num(f.Py(p.y)) << "\" r=\"4\" fill=\""
           << (s.hollow ? "white" : colour) << "\" stroke=\"" << colour << "\" stroke-width=\"1.5\"/>\n";
     }
     const double ly = kTop + 14 + 20 * static_cast<double>(i);
-    o << "<line x1=\"" << plotRight + 14 << "\" x2=\"" << plotRight + 38 << "\" y1=\"" << Num(ly) << "\" y2=\""
-      << Num(ly) << "\" stroke=\"" << colour << "\" stroke-width=\"3\"/>"
+    o << "<line x1=\"" << plotRight + 14 << "\" x2=\"" << plotRight + 38 << "\" y1=\"" << Num(ly)
+      << "\" y2=\"" << Num(ly) << "\" stroke=\"" << colour << "\" stroke-width=\"3\"/>"
       << "<text x=\"" << plotRight + 44 << "\" y=\"" << Num(ly + 4) << "\">" << Escape(s.name) << "</text>\n";
   }
   o << "</svg>\n";

@@ -79,8 +79,8 @@ std::optional<SweepAxis> SweepGrid::ParseAxis(std::string_view text, ConfigError
   for (size_t i = 0; i < 3; ++i) {
     const std::optional<double> v = Number(parts[i]);
     if (!v) {
-      error.reason = "bad range syntax: " + std::string(kNames[i]) + " '" + std::string(parts[i]) +
-                     "' is not a number";
+      error.reason =
+          "bad range syntax: " + std::string(kNames[i]) + " '" + std::string(parts[i]) + "' is not a number";
       return std::nullopt;
     }
     if (!std::isfinite(*v)) {

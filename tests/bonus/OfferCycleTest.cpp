@@ -172,6 +172,19 @@ TEST_F(OfferCycleTest, OffersComeInOrderAndGrowWithEachChoice) {
   }
 }
 
+TEST_F(OfferCycleTest, ADeclinedOfferMovesOnToTheNextKindAfterThePeriod) {
+  BootWith(R"({"PopUpTimeFirst": 1})");
+  AddReels({0});
+  ASSERT_TRUE(WaitForPopup(2));
+  const uint64_t mark = NextEvent();
+  ASSERT_TRUE(Decline());
+  EXPECT_EQ(ActionEvents(mark), (std::vector<std::string>{"Offer_Popup_Closed"}));
+  EXPECT_EQ(State()["offer"]["isTakenPopupOffer"], false);
+  EXPECT_FALSE(WaitForPopup(59.5));
+  ASSERT_TRUE(WaitForPopup(1));
+  EXPECT_EQ(CurrentOffer(), (std::vector<int>{1, 3, 30}));
+}
+
 TEST_F(OfferCycleTest, WithEscalationOffAClaimedKindComesBackWithItsFirstVariant) {
   BootWith(R"({"IsAIEnabled": false, "PopUpTimeFirst": 1, "PopupPeriod": 35})");
   AddReels({0});
@@ -197,10 +210,15 @@ TEST_F(OfferCycleTest, TheConfiguredOrderAndItsFallbacks) {
   };
   // Knitting (4) is skipped throughout: no rope has been collected.
   const Case cases[] = {
-      {"0,1,2", -1, {0, 1, 2, 3, 5, 0}, false}, {"0,1,-1,3,4,5", -1, {0, 1, 0, 1}, false},
-      {"0,1,-1,3,4,5", 3, {5, 0, 1, 0}, false}, {"2,0,1,3,4,5", -1, {2, 0, 1, 3, 5, 2}, false},
-      {"0,1,2,3,4,5,1", 5, {1, 2, 3}, false},   {"x,1,2,3,4,5", -1, {0, 1, 2, 3, 5, 0}, true},
-      {"0,1,x,3,4,5", -1, {0, 1, 0}, true},     {"0,1,2,3,4,9", 3, {0, 1}, true},
+      {"0,1,2", -1, {0, 1, 2, 3, 5, 0}, false},
+      {"0,1,-1,3,4,5", -1, {0, 1, 0, 1}, false},
+      {"0,1,-1,3,4,5", 3, {5, 0, 1, 0}, false},
+      {"2,0,1,3,4,5", -1, {2, 0, 1, 3, 5, 2}, false},
+      {"0,1,2,3,4,5,1", 5, {1, 2, 3}, false},
+      {"1, 0, 2, 3, 4, 5", -1, {1, 0, 2}, false},
+      {"x,1,2,3,4,5", -1, {0, 1, 2, 3, 5, 0}, true},
+      {"0,1,x,3,4,5", -1, {0, 1, 0}, true},
+      {"0,1,2,3,4,9", 3, {0, 1}, true},
   };
   BootAndStart();
   for (const Case& c : cases) {

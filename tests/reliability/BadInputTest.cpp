@@ -191,22 +191,30 @@ void AddSaveFileCases(const std::string& file, const Json& valid, std::vector<Ca
                         {}});
 }
 
-std::vector<Case> SaveFileCases() {
-  std::vector<Case> cases;
+DataRopeSystem TwoReels() {
   DataRopeSystem rope;
   rope.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(2), DataInputReel(0)}, 6));
-  AddSaveFileCases(SaveSystem::RopeFileName(0), ToJson(rope), &cases);
-  AddSaveFileCases(SaveSystem::kKnitFile, ToJson(DataKnitSystem(0, 3, {0, 1, 1})), &cases);
-  AddSaveFileCases(SaveSystem::kAdsFile, ToJson(DataAdsSystem()), &cases);
+  return rope;
+}
+
+std::vector<Case> RopeFileCases() {
+  std::vector<Case> cases;
+  AddSaveFileCases(SaveSystem::RopeFileName(0), ToJson(TwoReels()), &cases);
   // The other maps' files are read when the game starts on that map.
   for (int map = 1; map <= 4; ++map) {
     std::vector<Case> mapCases;
-    AddWholeFileCases(SaveSystem::RopeFileName(map), ToJson(rope).dump(), &mapCases);
+    AddWholeFileCases(SaveSystem::RopeFileName(map), ToJson(TwoReels()).dump(), &mapCases);
     for (Case& c : mapCases) {
       c.map = map;
       cases.push_back(std::move(c));
     }
   }
+  return cases;
+}
+
+std::vector<Case> SaveFileCases(const std::string& file, const Json& valid) {
+  std::vector<Case> cases;
+  AddSaveFileCases(file, valid, &cases);
   return cases;
 }
 
@@ -498,8 +506,16 @@ class BadInput : public ::testing::Test {
   int played_ = 0;
 };
 
-TEST_F(BadInput, SaveFilesAreRefusedWithALineOrPlayed) {
-  RunAll(SaveFileCases(), "bad save files");
+TEST_F(BadInput, RopeFilesAreRefusedWithALineOrPlayed) {
+  RunAll(RopeFileCases(), "bad rope files");
+}
+
+TEST_F(BadInput, KnittingFilesAreRefusedWithALineOrPlayed) {
+  RunAll(SaveFileCases(SaveSystem::kKnitFile, ToJson(DataKnitSystem(0, 3, {0, 1, 1}))), "bad knitting files");
+}
+
+TEST_F(BadInput, OfferFilesAreRefusedWithALineOrPlayed) {
+  RunAll(SaveFileCases(SaveSystem::kAdsFile, ToJson(DataAdsSystem())), "bad offer files");
 }
 
 TEST_F(BadInput, RemoteValuesAreRefusedWithALineOrPlayed) {
@@ -525,6 +541,9 @@ TEST_F(BadInput, EveryDamagedCopyIsKept) {
   {
     Driver driver({.dataFolder = folder.path(), .seed = 1, .logToStderr = false});
     driver.game().Advance(0.1);
+    DataRopeSystem rope;
+    rope.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(1)}, 6));
+    SaveSystem::SaveInputReels(0, rope);
   }
   auto read = [&](const std::string& name) {
     std::ifstream in(folder.path() / name, std::ios::binary);

@@ -143,7 +143,14 @@ void CrashLoop::CheckRecovered(const FolderAudit& audit) {
 bool CrashLoop::Probe(uint64_t seed, const FolderAudit& recovered, Script* script) {
   std::error_code ec;
   fs::remove_all(probeFolder_, ec);
-  fs::copy(folder_, probeFolder_, fs::copy_options::recursive, ec);
+  fs::create_directories(probeFolder_, ec);
+  // The log and the analytics are only ever appended to, never read back; they grow with every cycle.
+  for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name == "lumora.log" || name == "analytics.jsonl") continue;
+    fs::copy(e.path(), probeFolder_ / name, fs::copy_options::recursive, ec);
+    if (ec) break;
+  }
   if (ec) {
     Violation("cannot copy the data folder: " + ec.message());
     return false;

@@ -99,9 +99,9 @@ class IoFaults : public testing::GameFixture {
     return data;
   }
 
-  // One stretch of play with `plan` armed (none when null); the rope files of our own maps are saved
-  // now and then; with a size limit, saves larger than it must fail.
-  void Step(const Plan* plan, std::optional<size_t> sizeLimit = std::nullopt, bool restart = false) {
+  // One stretch of play with `plan` armed (none when null), saving the rope files of our own maps now
+  // and then, and checked afterwards.
+  void Step(const Plan* plan, bool restart = false) {
     const uint64_t from = Log::NextNumber();
     const auto action = monkey_.NextAction(State());
     std::map<int, std::string> meant;
@@ -116,9 +116,10 @@ class IoFaults : public testing::GameFixture {
     if (restart) Run("restart");
     Run("advance 0.2");
     injector_->Disarm();
-    Check(plan, sizeLimit, from, meant);
+    Check(plan, std::nullopt, from, meant);
   }
 
+  // With a size limit, exactly the saves larger than it must have failed.
   void Check(const Plan* plan, std::optional<size_t> sizeLimit, uint64_t from,
              const std::map<int, std::string>& meant) {
     const int failedBefore = FailedParts();
@@ -196,13 +197,13 @@ class IoFaults : public testing::GameFixture {
     }
   }
 
-  void Figures() {
+  void Figures(const std::string& name) {
     std::vector<std::pair<std::string, double>> figures = {{"faultsInjected", injector_->injectedTotal()},
                                                            {"savesFailed", failedSaves_},
                                                            {"faultsHandled", handled_},
                                                            {"gameSaves", gameSaves_}};
     for (const auto& [call, n] : injector_->injected()) figures.emplace_back(FaultInjector::NameOf(call), n);
-    testing::ReportFigures("io faults", figures);
+    testing::ReportFigures("io faults, " + name, figures);
   }
 
   std::unique_ptr<FaultInjector> injector_;
@@ -233,7 +234,7 @@ TEST_F(IoFaults, SavesSurviveFailingWritesSyncsClosesAndRenames) {
     for (int i = 0; i < phase.steps; ++i) Step(&phase.plan);
     Recover();
   }
-  Figures();
+  Figures("random and persistent save faults");
   EXPECT_GT(injector_->injectedTotal(), 0);
 }
 
@@ -242,9 +243,9 @@ TEST_F(IoFaults, FullDiskStopsEverySaveAndTheGameGoesOn) {
   StartGame();
   // The log, the analytics and the preference database meet the full disk as well.
   const Plan full{{Call::Write, Call::PWrite, Call::Sync, Call::DataSync}, 1.0, ENOSPC, false};
-  for (int i = 0; i < 8; ++i) Step(&full, std::nullopt, /*restart=*/i == 4);
+  for (int i = 0; i < 8; ++i) Step(&full, /*restart=*/i == 4);
   Recover();
-  Figures();
+  Figures("full disk");
   EXPECT_GT(failedSaves_, 0);
 }
 
@@ -272,7 +273,7 @@ TEST_F(IoFaults, FileSizeLimitFailsOnlyTheSavesAboveIt) {
   }
   ::signal(SIGXFSZ, previous);
   Recover();
-  Figures();
+  Figures("file size limit");
   EXPECT_GT(failedSaves_, 0);
 }
 
@@ -290,7 +291,7 @@ TEST_F(IoFaults, PreferenceWritesRideOutASingleFailure) {
   }
   const FolderAudit audit = FolderAudit::Of(folder_.path());
   EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
-  Figures();
+  Figures("single preference write failures");
   EXPECT_EQ(injector_->injectedTotal(), 5);
 }
 

@@ -29,13 +29,12 @@ double FromEnvironment(const char* name, double fallback) {
   return text && *text ? std::atof(text) : fallback;
 }
 
-// Error lines the monkey's own input explains: a rewarded advertisement that fails or is not there is
-// reported, as is a kill that cut a save short and left its temporary for the next start.
+// Error lines the monkey's own input explains: it scripts rewarded advertisements that fail, are skipped
+// or are not there, and a line reporting one of those is the game doing its job.
 bool CausedByTheInput(const std::string& text) {
-  for (const char* known :
-       {"ad failed", "advertisement failed", "not available", "unavailable", "no ad", "NO AD"})
-    if (text.find(known) != std::string::npos) return true;
-  return false;
+  auto has = [&](const char* word) { return text.find(word) != std::string::npos; };
+  const bool aboutAnAd = has("advertis") || has("Advertis") || has("rewarded") || has("ads:") || has("ADS");
+  return aboutAnAd && (has("fail") || has("FAIL") || has("skip") || has("unavailable") || has("not ready"));
 }
 
 class Soak {

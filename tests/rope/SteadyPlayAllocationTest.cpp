@@ -108,19 +108,17 @@ class SteadyPlayAllocationTest : public RopeFixture {
   }
 };
 
-TEST_F(SteadyPlayAllocationTest, AnIdlingRotorAllocatesOnlyForItsQuarterSecondLabels) {
+TEST_F(SteadyPlayAllocationTest, AnIdlingRotorAllocatesNothingPerFrame) {
   for (int map : {0, 1}) {
     Start();
-    // The first-play guide polls the map on its own beat; it is not what this test measures.
-    PrefUtility::SetIsTutorialDone(true);
     SwitchToMap(map);
     AddReels({0, 1, 2, 0});
     game().Advance(3.0);
     // Just after a payment, so the next one (and the next fill step) lies outside the window.
     ASSERT_TRUE(FramesUntil([&] { return Group().MoneyTotalRotate < 0.6f; }, 10.0));
     game().Advance(0.2);
-    // The income label and the price labels refresh together every 0.25 s: eight frames of 120.
-    EXPECT_LE(AllocatingFrames(2.0), 8) << "map " << map;
+    // The income label and the price labels refresh every 0.25 s in place; the guide polls on its beat.
+    EXPECT_EQ(AllocatingFrames(2.0), 0) << "map " << map;
   }
 }
 

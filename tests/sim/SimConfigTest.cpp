@@ -82,8 +82,8 @@ TEST(SimConfig, EveryProblemIsReportedAndNothingRuns) {
   std::ofstream(base) << R"({"ExponentialIncomePrice": "high", "Typo": 1})";
   const auto out = folder.path() / "out";
   const std::string outText = out.string(), baseText = base.string();
-  std::vector<std::string> args = {"lumora-sim", "--remote-config", baseText,       "--sweep",
-                                   "CountToMerge=1:2:0", "--sweep", "NoSuch=1:2:1", "--out", outText};
+  std::vector<std::string> args = {"lumora-sim", "--remote-config", baseText, "--sweep", "CountToMerge=1:2:0",
+                                   "--sweep",    "NoSuch=1:2:1",    "--out",  outText};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   ::testing::internal::CaptureStderr();

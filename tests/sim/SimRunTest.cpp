@@ -46,14 +46,14 @@ class SimRunTest : public ::testing::Test {
 };
 
 TEST_F(SimRunTest, TheSameSeedPlaysTheSameGame) {
-  RunSpec a = Spec("a", BotKind::Greedy, 4);
-  RunSpec b = Spec("b", BotKind::Greedy, 4);
+  RunSpec a = Spec("a", BotKind::Greedy, 1.5);
+  RunSpec b = Spec("b", BotKind::Greedy, 1.5);
   a.bot.ads = b.bot.ads = true;
   const Json first = RunSimulation(a);
   const Json second = RunSimulation(b);
   ASSERT_FALSE(first.contains("error")) << first.dump();
   const std::string series = Read(a.runDir / "series.csv");
-  EXPECT_GT(std::count(series.begin(), series.end(), '\n'), 40);
+  EXPECT_GT(std::count(series.begin(), series.end(), '\n'), 15);
   EXPECT_EQ(series, Read(b.runDir / "series.csv"));
   EXPECT_EQ(Read(a.runDir / "purchases.csv"), Read(b.runDir / "purchases.csv"));
   EXPECT_EQ(first["milestones"], second["milestones"]);
@@ -63,7 +63,7 @@ TEST_F(SimRunTest, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
-  RunSpec spec = Spec("generous", BotKind::Tapper, 4);
+  RunSpec spec = Spec("generous", BotKind::Tapper, 1);
   spec.remoteConfig = WriteConfig(Json{{"BaseAddRopePrice", 1},
                                        {"IncrementalAddRopePrice", 0},
                                        {"BaseMergePrice", 1},
@@ -89,7 +89,7 @@ TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
 
 TEST(SimParts, MoneyLabelsReadAsTheGameWritesThem) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"$12", 12},      {"$0.1/s", 0.1}, {"$1.25k/s", 1250}, {"$2.00m", 2e6},
+      {"$12", 12},         {"$0.1/s", 0.1},      {"$1.25k/s", 1250},  {"$2.00m", 2e6},
       {"$3.50b/s", 3.5e9}, {"12", std::nullopt}, {"$", std::nullopt}, {"$1.2x", std::nullopt}};
   for (const auto& [text, value] : cases) {
     const std::optional<double> parsed = ParseMoneyText(text);

@@ -260,7 +260,8 @@ TEST_F(MenuGameTest, TheTouchAreaLiesBehindTheButtonsAndSpeedsTheRotor) {
 }
 
 TEST_F(MenuGameTest, EveryShownHudButtonTakesAFingerAtItsCentre) {
-  BootWith(R"({"IsNewMapEnable": true})");
+  // Variable slots, so the add-slot button has slots left to offer.
+  BootWith(R"({"IsNewMapEnable": true, "IsSlotAddEnabled": true})");
   PrefUtility::SetAddLevel(8);
   BonusManager& bonus = *BonusManager::Instance;
   bonus.IsMoney2xCanShow = bonus.IsAutoClickCanShow = bonus.IsSpeedUpCanShow = true;

@@ -19,7 +19,19 @@ bool Finite(const Vec3& v) {
 }  // namespace
 
 void VerletRope::FixedUpdate() {
-  Step(Time::fixedDeltaTime());
+  if (pendingSteps_ <= kMaxCatchUpSteps) ++pendingSteps_;
+}
+
+void VerletRope::RunPendingSteps() {
+  const int steps = pendingSteps_;
+  pendingSteps_ = 0;
+  if (steps > kMaxCatchUpSteps) {
+    // Nobody looked for a while: catching up would only replay what no one saw.
+    Step(Time::fixedDeltaTime());
+    ResetToStraight();
+    return;
+  }
+  for (int i = 0; i < steps; ++i) Step(Time::fixedDeltaTime());
 }
 
 bool VerletRope::Prepare() {

@@ -9,7 +9,9 @@ namespace lumora {
 
 class Transform;
 
-// A small verlet rope hanging between two transforms, stepped every fixed step. Its rest length is the
+// A small verlet rope hanging between two transforms, stepped at the fixed step. The strand is only
+// ever looked at, so fixed steps are counted and run when someone asks for the points: a game with no
+// renderer (the driver, the simulator) pays nothing for it. Its rest length is the
 // straight distance between the ends times `stretchingScale`: below 1 it is pulled taut, above 1 it
 // sags. The ends sit on the two transforms' world positions at every step. Points are allocated once,
 // when the rope first steps (or when the point count changes), never per step.
@@ -28,8 +30,13 @@ class VerletRope final : public Component {
 
   void FixedUpdate() override;
 
-  // World positions, start first; empty until the rope has both ends and has stepped once.
-  const std::vector<Vec3>& Points() const { return points_; }
+  // World positions, start first; empty until the rope has both ends and has stepped once. Runs the fixed
+  // steps counted since the last look (at most kMaxCatchUpSteps; a longer gap lays the rope straight).
+  const std::vector<Vec3>& Points() const {
+    if (pendingSteps_ > 0) const_cast<VerletRope*>(this)->RunPendingSteps();
+    return points_;
+  }
+  static constexpr int kMaxCatchUpSteps = 8;
   // Advances by one step of dt seconds (the fixed step when driven by the scene).
   void Step(float dt);
   // Lays the rope straight between its ends, at rest.
@@ -41,9 +48,11 @@ class VerletRope final : public Component {
   bool Prepare();
   float SafeScale();
   void Constrain(float segmentLength);
+  void RunPendingSteps();
 
   std::vector<Vec3> points_;
   std::vector<Vec3> previous_;
+  int pendingSteps_ = 0;
   bool warnedScale_ = false;
   bool warnedEnds_ = false;
 };

@@ -80,10 +80,10 @@ std::optional<Color> GameLook::SpriteColor(std::string_view sprite) const {
 
 const std::vector<std::string_view>* GameLook::SpriteGrid(std::string_view sprite) {
   if (!gridsBuilt_) {
-    for (const GarmentPattern& p : GarmentPatterns()) grids_.emplace(std::string(p.icon), p.rows);
+    for (const GarmentPattern& p : GarmentPatterns()) grids_.emplace(p.icon, p.rows);
     gridsBuilt_ = true;
   }
-  const auto it = grids_.find(std::string(sprite));
+  const auto it = grids_.find(sprite);
   return it == grids_.end() ? nullptr : &it->second;
 }
 

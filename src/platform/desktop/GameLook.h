@@ -32,7 +32,8 @@ class GameLook {
   static bool StrandPoints(const GameObject& strand, double time, std::vector<Vec3>& points);
 
  private:
-  std::unordered_map<std::string, std::vector<std::string_view>> grids_;
+  // Keyed by the garments' own icon names, which live as long as the process.
+  std::unordered_map<std::string_view, std::vector<std::string_view>> grids_;
   bool gridsBuilt_ = false;
 };
 

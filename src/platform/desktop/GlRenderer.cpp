@@ -66,6 +66,7 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   if (scene_) painter_.PaintCanvases(*scene_);
   if (in.notice) painter_.PaintNotice(*in.notice);
   if (in.ad) painter_.PaintAdOverlay(*in.ad);
+  painter_.End();
   ui_.Draw(painter_.Batch(), viewport_);
 
   const SceneRenderer::Stats& w = world_.LastStats();

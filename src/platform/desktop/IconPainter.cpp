@@ -166,9 +166,13 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
       Coin(p, ctx);
       return;
     case SpriteIcon::Rope:
-      for (int i = 0; i < 3; ++i)
-        p.Circle(-0.1f + 0.12f * static_cast<float>(i), 0.0f, 0.7f - 0.18f * i, kRopeTan, 0.14f);
-      p.Line(0.5f, -0.4f, 0.85f, -0.8f, 0.12f, kRopeTan);
+      // A coil seen from the side: loops over loops, and the loose end.
+      p.Line(0.35f, -0.55f, 0.85f, -0.85f, 0.13f, Darker(kRopeTan, 0.8f));
+      for (int i = 0; i < 3; ++i) {
+        const float x = -0.4f + 0.4f * static_cast<float>(i);
+        p.Circle(x, 0.0f, 0.55f, Darker(kRopeTan, 0.7f), 0.2f);
+        p.Circle(x, 0.0f, 0.52f, kRopeTan, 0.14f);
+      }
       return;
     case SpriteIcon::Lock:
       p.Circle(0.0f, 0.25f, 0.45f, Color::FromHex(0xC9CED6), 0.16f);

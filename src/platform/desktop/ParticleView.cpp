@@ -47,17 +47,25 @@ ParticleView::Style ParticleView::StyleFor(std::string_view name) {
 void ParticleView::Collect(const ParticleEffect& effect, uint64_t objectId, Style style, const Mat4& world,
                            double now, std::vector<ParticleInstance>& out) {
   Track& track = tracks_[objectId];
-  track.seenFrame = frame_;
+  const Vec3 origin(world[3]);
+  const float worldScale = glm::length(Vec3(world[0]));
   if (track.restarts != effect.restarts()) {
     track.restarts = effect.restarts();
     track.start = now;
+    track.scale = std::max(0.05f, worldScale);
+    track.length = 0;
   }
+  if (track.seenFrame != frame_ || track.length == 0) {
+    track.head = (track.head + 1) % kTrail;
+    track.trail[static_cast<size_t>(track.head)] = origin;
+    track.length = std::min(track.length + 1, kTrail);
+  }
+  track.seenFrame = frame_;
   if (effect.restarts() == 0) return;
   const float duration = std::max(0.05f, std::isfinite(effect.duration) ? effect.duration : 1.0f);
   const auto age = static_cast<float>(now - track.start);
   if (age < 0.0f || age > duration * 1.2f) return;
-  const Vec3 origin(world[3]);
-  const float scale = std::max(0.05f, glm::length(Vec3(world[0])));
+  const float scale = std::max(track.scale, worldScale);
   const int count = std::clamp(effect.particleCount, 0, 400);
   const uint64_t seed = objectId * 1315423911ull + static_cast<uint64_t>(track.restarts);
   for (int i = 0; i < count; ++i) {
@@ -91,12 +99,16 @@ void ParticleView::Collect(const ParticleEffect& effect, uint64_t objectId, Styl
         break;
       }
       case Style::Glitter: {
-        const Vec3 d = Direction(s) * 0.25f;
-        const Vec3 p = origin + (d + Vec3(0.0f, age * 0.6f * Unit(s, 4), 0.0f)) * scale;
-        const float twinkle = 0.5f + 0.5f * std::sin(age * 18.0f + static_cast<float>(i) * 1.7f);
+        // Sparkles strung along where the emitter has just been, the oldest smallest.
+        const int back = i % std::max(1, track.length);
+        const size_t slot = static_cast<size_t>((track.head - back + kTrail) % kTrail);
+        const float fade = 1.0f - static_cast<float>(back) / static_cast<float>(kTrail);
+        const Vec3 jitter = Direction(s) * (0.06f + 0.05f * static_cast<float>(back) / kTrail);
+        const Vec3 p = track.trail[slot] + jitter * scale;
+        const float twinkle = 0.6f + 0.4f * std::sin(age * 18.0f + static_cast<float>(i) * 1.7f);
         if (IsWhite(c)) c = Color::FromHex(0xFFE066);
-        c.a *= (1.0f - t) * twinkle;
-        Emit(out, p, 0.07f * scale, c, 0.0f, 0.0f);
+        c.a *= std::min(1.0f, (1.0f - t) * 3.0f) * twinkle * fade;
+        Emit(out, p, 0.15f * scale * (0.4f + 0.6f * fade), c, 0.0f, 0.0f);
         break;
       }
       case Style::Burst: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,15 @@ class ParticleView {
   size_t Tracked() const { return tracks_.size(); }
 
  private:
+  static constexpr int kTrail = 24;
   struct Track {
     int restarts = -1;
     double start = 0.0;
     uint64_t seenFrame = 0;
+    float scale = 1.0f;  // as it was when the effect started: emitters that shrink leave their sparks be
+    std::array<Vec3, kTrail> trail{};  // where the emitter was on recent frames, newest at `head`
+    int head = 0;
+    int length = 0;
   };
   std::unordered_map<uint64_t, Track> tracks_;
   uint64_t frame_ = 0;

@@ -236,8 +236,12 @@ void SceneRenderer::BuildStrands() {
   strandData_.indices.clear();
   strandData_.parts.clear();
   strandPartPatterns_.clear();
-  std::stable_sort(strandRequests_.begin(), strandRequests_.end(),
-                   [](const StrandRequest& a, const StrandRequest& b) { return a.pattern < b.pattern; });
+  // Requests were added in scene order and their points in the same order: sorting on both keeps scene
+  // order within a look, without the buffer a stable sort would allocate.
+  std::sort(strandRequests_.begin(), strandRequests_.end(),
+            [](const StrandRequest& a, const StrandRequest& b) {
+              return a.pattern != b.pattern ? a.pattern < b.pattern : a.firstPoint < b.firstPoint;
+            });
   for (const StrandRequest& r : strandRequests_) {
     if (strandPartPatterns_.empty() || strandPartPatterns_.back() != r.pattern) {
       strandData_.BeginPart(static_cast<int>(strandPartPatterns_.size()));

@@ -161,18 +161,16 @@ void main() {
 }
 )";
 
-// vShape.x picks the shape: 0 rounded box (yz half size, w corner), 1 glyph (local = atlas uv, y
-// softness, z outline), 2 circle or ring (y radius, z ring width, 0 filled), 3 triangle pointing up
-// (y half width, z half height), 4 star (y radius, z inner ratio), 5 and up: a rounded box's outline
-// (like 0; the line is x - 5 units wide). vExtra: x fill mode (0 none,
-// 1 horizontal, 2 vertical, 3 radial from the top clockwise), y fill amount, z top-light amount,
+// vShape.x picks the shape: 0 rounded box (yz half size, w corner), 2 circle or ring (y radius, z ring
+// width, 0 filled), 3 triangle pointing up (y half width, z half height), 4 star (y radius, z inner
+// ratio), 5 and up: a rounded box's outline (like 0; the line is x - 5 units wide). vExtra: x fill mode
+// (0 none, 1 horizontal, 2 vertical, 3 radial from the top clockwise), y fill amount, z top-light amount,
 // w soft edge (shadows).
-const std::string_view kUiFragment = R"(
+const std::string_view kUiShapeFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in vec4 vExtra;
-uniform sampler2D uAtlas;
 uniform float uPixelsPerUnit;
 layout(location = 0) out vec4 fragColor;
 
@@ -211,32 +209,17 @@ float StarDistance(vec2 p, float r, float inner) {
 bool Filled(vec2 p, vec2 halfSize) {
   int mode = int(vExtra.x + 0.5);
   float amount = vExtra.y;
+  if (mode == 0) return true;
   if (mode == 1) return (p.x + halfSize.x) <= amount * 2.0 * halfSize.x;
   if (mode == 2) return (p.y + halfSize.y) <= amount * 2.0 * halfSize.y;
-  if (mode == 3) {
-    float a = atan(p.x, p.y);
-    if (a < 0.0) a += 6.2831853;
-    return a <= amount * 6.2831853;
-  }
-  return true;
+  float a = atan(p.x, p.y);
+  if (a < 0.0) a += 6.2831853;
+  return a <= amount * 6.2831853;
 }
 
 void main() {
   int kind = int(vShape.x + 0.5);
-  float aa = max(0.5 / max(uPixelsPerUnit, 0.0001), 0.0) * 1.5 + vExtra.w;
-  if (kind == 1) {
-    float d = texture(uAtlas, vLocal).r;
-    float soft = vShape.y;
-    float body = smoothstep(0.5 - soft, 0.5 + soft, d);
-    float outline = vShape.z;
-    float edge = smoothstep(0.5 - outline - soft, 0.5 - outline + soft, d);
-    vec3 rim = vColor.rgb * 0.18;
-    vec3 rgb = mix(rim, vColor.rgb, body);
-    float alpha = max(body, edge * 0.85) * vColor.a;
-    if (alpha <= 0.002) discard;
-    fragColor = vec4(rgb, alpha);
-    return;
-  }
+  float aa = 0.75 / max(uPixelsPerUnit, 0.0001) + vExtra.w;
   float d;
   vec2 halfSize = vShape.yz;
   if (kind == 0) {
@@ -260,6 +243,27 @@ void main() {
   if (alpha <= 0.002) discard;
   float light = vExtra.z * (vLocal.y / max(halfSize.y, 1.0));
   fragColor = vec4(clamp(vColor.rgb * (1.0 + light * 0.35), 0.0, 1.0), alpha);
+}
+)";
+
+// Text from the signed-distance atlas: local = atlas uv, vShape.y softness, vShape.z outline width (the
+// outline is the text colour, darkened).
+const std::string_view kUiGlyphFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vExtra;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float d = texture(uAtlas, vLocal).r;
+  float soft = vShape.y;
+  float body = smoothstep(0.5 - soft, 0.5 + soft, d);
+  float edge = smoothstep(0.5 - vShape.z - soft, 0.5 - vShape.z + soft, d);
+  vec3 rgb = mix(vColor.rgb * 0.18, vColor.rgb, body);
+  float alpha = max(body, edge * 0.85) * vColor.a;
+  if (alpha <= 0.002) discard;
+  fragColor = vec4(rgb, alpha);
 }
 )";
 

@@ -13,8 +13,10 @@ extern const std::string_view kMeshFragment;
 // Camera-facing particles, instanced.
 extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
-// Every UI shape and glyph in one batch: rounded boxes, circles, rings, triangles, stars, SDF text.
+// The UI batch: one vertex shader; shapes (rounded boxes, circles, rings, triangles, stars) and glyphs
+// (signed-distance text) each have their own fragment shader, so neither pays for the other's work.
 extern const std::string_view kUiVertex;
-extern const std::string_view kUiFragment;
+extern const std::string_view kUiShapeFragment;
+extern const std::string_view kUiGlyphFragment;
 
 }  // namespace lumora::shaders

@@ -1,25 +1,92 @@
 #include "platform/desktop/UiBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace lumora {
 
+namespace {
+
+bool Intersects(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Bounds(const UiVertex* quad) {
+  float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, quad[i].x);
+    maxX = std::max(maxX, quad[i].x);
+    minY = std::min(minY, quad[i].y);
+    maxY = std::max(maxY, quad[i].y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace
+
 void UiBatch::Clear() {
   vertices_.clear();
   indices_.clear();
+  runs_.clear();
+  pendingGlyphs_.clear();
+  pendingAreas_.clear();
+}
+
+void UiBatch::Finish() {
+  FlushGlyphs();
+}
+
+void UiBatch::Append(const UiVertex* quad, bool glyphs) {
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), quad, quad + 4);
+  if (runs_.empty() || runs_.back().glyphs != glyphs)
+    runs_.push_back(UiRun{glyphs, static_cast<uint32_t>(indices_.size()), 0});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  runs_.back().indexCount += 6;
+}
+
+bool UiBatch::CoversWaitingGlyphs(const Rect& bounds) const {
+  for (const Rect& area : pendingAreas_)
+    if (Intersects(area, bounds)) return true;
+  return false;
+}
+
+void UiBatch::FlushGlyphs() {
+  for (size_t i = 0; i + 4 <= pendingGlyphs_.size(); i += 4) Append(&pendingGlyphs_[i], true);
+  pendingGlyphs_.clear();
+  pendingAreas_.clear();
 }
 
 void UiBatch::Push(const Vec2 (&corners)[4], const Vec2 (&locals)[4], const Color& c, const float (&shape)[4],
                    const float (&extra)[4]) {
-  const auto base = static_cast<uint32_t>(vertices_.size());
+  UiVertex quad[4];
   for (int i = 0; i < 4; ++i) {
-    UiVertex v{corners[i].x, corners[i].y, locals[i].x, locals[i].y, c.r, c.g, c.b, c.a, {}, {}};
-    std::memcpy(v.shape, shape, sizeof(v.shape));
-    std::memcpy(v.extra, extra, sizeof(v.extra));
-    vertices_.push_back(v);
+    quad[i] = UiVertex{corners[i].x, corners[i].y, locals[i].x, locals[i].y, c.r, c.g, c.b, c.a, {}, {}};
+    std::memcpy(quad[i].shape, shape, sizeof(quad[i].shape));
+    std::memcpy(quad[i].extra, extra, sizeof(quad[i].extra));
   }
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  const bool glyph = shape[0] == 1.0f;
+  if (!glyph) {
+    // A shape over a waiting glyph would end up under it: the glyphs go first.
+    if (!pendingAreas_.empty() && CoversWaitingGlyphs(Bounds(quad))) FlushGlyphs();
+    Append(quad, false);
+    return;
+  }
+  pendingGlyphs_.insert(pendingGlyphs_.end(), quad, quad + 4);
+  const Rect area = Bounds(quad);
+  // Glyphs of one line touch one another: one rectangle for the line keeps the overlap test short.
+  if (!pendingAreas_.empty()) {
+    Rect& last = pendingAreas_.back();
+    if (Intersects(last, Rect{area.x - area.width * 0.5f, area.y, area.width * 2.0f, area.height})) {
+      const float x0 = std::min(last.x, area.x), y0 = std::min(last.y, area.y);
+      const float x1 = std::max(last.x + last.width, area.x + area.width);
+      const float y1 = std::max(last.y + last.height, area.y + area.height);
+      last = Rect{x0, y0, x1 - x0, y1 - y0};
+      return;
+    }
+  }
+  pendingAreas_.push_back(area);
 }
 
 void UiBatch::Oriented(Vec2 centre, Vec2 halfSize, float degrees, const Color& c, const float (&shape)[4],

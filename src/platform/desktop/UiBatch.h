@@ -24,11 +24,21 @@ struct UiFill {
   float amount = 1.0f;
 };
 
-// Everything the UI draws in a frame, in draw order, as quads for one shader and one texture: so the
-// whole interface is a single draw call however many panels are open.
+// A stretch of the batch drawn with one program: shapes, or glyphs from the font atlas.
+struct UiRun {
+  bool glyphs = false;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+// Everything the UI draws in a frame, in draw order, as quads in one buffer. Shapes and glyphs have
+// their own programs; glyphs wait and are drawn together until a shape would cover one of them, so a
+// whole screen of panels and labels takes a handful of draw calls and looks exactly as drawn in order.
 class UiBatch {
  public:
   void Clear();
+  // Places the glyphs still waiting; Vertices, Indices and Runs are complete after it.
+  void Finish();
 
   void Box(const Rect& r, const Color& c, float corner, float topLight = 0.0f, UiFill fill = {},
            float soft = 0.0f);
@@ -46,7 +56,8 @@ class UiBatch {
 
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
-  size_t QuadCount() const { return vertices_.size() / 4; }
+  const std::vector<UiRun>& Runs() const { return runs_; }
+  size_t QuadCount() const { return (vertices_.size() + pendingGlyphs_.size()) / 4; }
   // A cheap fingerprint of the frame's UI, to tell a still picture from a moving one.
   uint64_t Digest() const;
 
@@ -58,9 +69,15 @@ class UiBatch {
             const float (&extra)[4]);
   void Oriented(Vec2 centre, Vec2 halfSize, float degrees, const Color& c, const float (&shape)[4],
                 const float (&extra)[4]);
+  void Append(const UiVertex* quad, bool glyphs);
+  bool CoversWaitingGlyphs(const Rect& bounds) const;
+  void FlushGlyphs();
 
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<UiRun> runs_;
+  std::vector<UiVertex> pendingGlyphs_;
+  std::vector<Rect> pendingAreas_;  // where the waiting glyphs lie, a rectangle per run of a line
   float pad_ = 2.0f;
 };
 

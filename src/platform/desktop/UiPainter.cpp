@@ -95,12 +95,13 @@ void UiPainter::PaintWorldLabels(const std::vector<WorldLabel>& labels) {
 
 void UiPainter::PaintCanvases(const Scene& scene) {
   canvases_.clear();
-  std::vector<Canvas*> found;
   for (const auto& root : scene.roots())
-    if (!root->IsBeingDestroyed()) root->GetComponentsInChildren<Canvas>(found, false);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (const Canvas* c : found) PaintObject(c->gameObject(), false);
+    if (!root->IsBeingDestroyed()) root->GetComponentsInChildren<Canvas>(canvases_, false);
+  // Canvases are few: an insertion sort keeps equal orders in scene order and allocates nothing.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
+  for (const Canvas* c : canvases_) PaintObject(c->gameObject(), false);
 }
 
 void UiPainter::PaintObject(const GameObject& object, bool greyed) {
@@ -143,7 +144,6 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
     case SpriteLook::Shape::Pill: {
       const float radius = look.shape == SpriteLook::Shape::Pill ? side * 0.5f : corner;
       if (look.raised) {
-        batch_.Box(Shifted(rect, -lip * 1.6f), Color{0, 0, 0, 0.18f * body.a}, radius, 0.0f, {}, lip);
         batch_.Box(Shifted(rect, -lip), Darker(body, 0.62f), radius, 0.0f, fill);
       } else if (look.base.a >= 1.0f && rect.width > 400.0f && image.color.a >= 1.0f) {
         // Large panels float above what they cover.
@@ -165,7 +165,6 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
       const Vec2 centre = rect.Center();
       const float r = side * 0.5f;
       if (look.raised) {
-        batch_.Circle(centre - Vec2(0, lip * 1.6f), r, Color{0, 0, 0, 0.18f * body.a}, 0.0f, {}, lip);
         batch_.Circle(centre - Vec2(0, lip), r, Darker(body, 0.62f), 0.0f, fill);
       }
       batch_.Circle(centre, r, body, 0.0f, fill);

@@ -48,6 +48,8 @@ class UiPainter {
   void PaintCanvases(const Scene& scene);
   void PaintAdOverlay(const AdOverlay& overlay);
   void PaintNotice(const DesktopShareSheet::Notice& notice);
+  // Closes the frame's batch.
+  void End() { batch_.Finish(); }
 
   const UiBatch& Batch() const { return batch_; }
   const std::vector<DrawnLabel>& Labels() const { return labels_; }
@@ -65,7 +67,7 @@ class UiPainter {
   float pixelsPerUnit_ = 1.0f;
   double time_ = 0.0;
   std::vector<DrawnLabel> labels_;
-  std::vector<const GameObject*> canvases_;
+  std::vector<Canvas*> canvases_;  // kept between frames so painting allocates nothing
 };
 
 }  // namespace lumora

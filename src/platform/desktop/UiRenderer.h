@@ -9,7 +9,7 @@
 
 namespace lumora {
 
-// Puts a UI batch on screen: one buffer upload, one draw, the font atlas as the only texture.
+// Puts a UI batch on screen: one buffer upload, then a draw per run (shapes or glyphs) in order.
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -23,7 +23,8 @@ class UiRenderer {
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  GlProgram program_;
+  GlProgram shapes_;
+  GlProgram glyphs_;
   GLuint vao_ = 0;
   GLuint vertices_ = 0;
   GLuint indices_ = 0;

@@ -1,0 +1,79 @@
+// A full map for the benchmarks: twelve reels on the ring and a hundred rolls on the output reel, reached
+// by playing (presses and taps through the driver) on a configuration where reels cost nothing.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "driver/Driver.h"
+#include "frame/MainLevelManager.h"
+#include "rope/InputReelGroup.h"
+#include "rope/RopeSystemController.h"
+
+namespace lumora::bench {
+
+class FullMap {
+ public:
+  static constexpr int kReels = 12;
+  static constexpr int kRolls = 100;
+
+  FullMap() {
+    const char* base = std::getenv("LUMORA_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/lumora-fullmap-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    folder_ = pattern;
+    // Free reels, and no offers or prompts covering the play area while the rolls wind up.
+    std::ofstream(folder_ / "remote_config.json")
+        << R"({"BaseAddRopePrice": 0, "IncrementalAddRopePrice": 0, "ShowPopup": false,)"
+        << R"( "RateUsPopupAsTime": 1000000})";
+    HeadlessGame::Options options;
+    options.dataFolder = folder_;
+    options.logToStderr = false;
+    driver_ = std::make_unique<Driver>(options);
+    driver_->Execute("advance 1");
+    for (int i = 0; i < kReels; ++i) {
+      driver_->Execute("press MenuGame.UpgradeButtons[0].OnClick");
+      driver_->Execute("advance 0.1");
+    }
+    // Tapping keeps the rotor at full speed, so the rolls wind in minutes of game time, not hours.
+    for (int guard = 0; guard < 40000 && Rolls() < kRolls; ++guard) {
+      driver_->Execute("down MenuGame.Touch");
+      driver_->Execute("up MenuGame.Touch");
+      driver_->Execute("advance 0.25");
+    }
+  }
+  ~FullMap() {
+    driver_.reset();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  FullMap(const FullMap&) = delete;
+  FullMap& operator=(const FullMap&) = delete;
+
+  bool Ready() const { return driver_ && Reels() == kReels && Rolls() >= kRolls; }
+  std::string Why() const {
+    return "full map not reached: " + std::to_string(Reels()) + " reels, " + std::to_string(Rolls()) +
+           " rolls";
+  }
+
+  HeadlessGame& game() { return driver_->game(); }
+  Driver& driver() { return *driver_; }
+  static RopeSystemController* Map() {
+    return MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
+  }
+  static InputReelGroup* Ring() { return Map() ? Map()->MInputReelGroup : nullptr; }
+
+ private:
+  static int Reels() { return Map() ? Map()->RopesCount() : 0; }
+  static int Rolls() { return Map() ? Map()->RollCount() : 0; }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Driver> driver_;
+};
+
+}  // namespace lumora::bench

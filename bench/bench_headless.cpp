@@ -1,0 +1,132 @@
+// The game on a full map: how many times faster than real time the headless clock runs, and what a
+// layout rebuild and a merge cost there.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "FullMap.h"
+#include "engine/Log.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+namespace lumora::bench {
+namespace {
+
+constexpr int kPlaySeconds = 30;
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+FullMap& Map() {
+  static std::unique_ptr<FullMap> map = std::make_unique<FullMap>();
+  return *map;
+}
+
+}  // namespace
+
+// Kept out of line so an instruction counter can be told to count only inside it.
+__attribute__((noinline)) void MeasuredPlay(HeadlessGame& game, double seconds) {
+  game.Advance(seconds);
+}
+
+namespace {
+
+void BM_FullMapRealtimeMultiple(benchmark::State& state) {
+  FullMap& map = Map();
+  if (!map.Ready()) {
+    state.SkipWithError(map.Why().c_str());
+    return;
+  }
+  double cpu = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    MeasuredPlay(map.game(), 1.0);
+    cpu += CpuSeconds() - start;
+  }
+  const double seconds = static_cast<double>(state.iterations());
+  state.counters["multiple"] = cpu > 0 ? seconds / cpu : 0;
+  state.counters["frame_us"] = cpu / (seconds * 60) * 1e6;
+  state.counters["rolls"] = FullMap::Map() ? FullMap::Map()->RollCount() : 0;
+}
+BENCHMARK(BM_FullMapRealtimeMultiple)->Iterations(kPlaySeconds)->Unit(benchmark::kMillisecond);
+
+// The ring destroys every reel object and builds them again in ring order.
+void BM_LayoutRebuild(benchmark::State& state) {
+  FullMap& map = Map();
+  InputReelGroup* ring = FullMap::Ring();
+  if (!map.Ready() || !ring) {
+    state.SkipWithError(map.Why().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    ring->RegenarateAll();
+    // Destroys are deferred to the end of a frame; the frame is part of the rebuild's cost.
+    map.game().Frame();
+  }
+}
+BENCHMARK(BM_LayoutRebuild)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// A merge as the game makes it on a full ring, its animation cut short: the reels leave, the ring is
+// rebuilt and the map's save file written. A reel is added back between merges, untimed.
+void BM_Merge(benchmark::State& state) {
+  FullMap& map = Map();
+  RopeSystemController* rope = FullMap::Map();
+  InputReelGroup* ring = FullMap::Ring();
+  if (!map.Ready() || !rope || !ring) {
+    state.SkipWithError(map.Why().c_str());
+    return;
+  }
+  int merged = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (rope->IsReelAddable()) rope->AddNewInputReel(0);
+    map.game().Frame();
+    state.ResumeTiming();
+    rope->MergeInputReel([&merged](int, int) { ++merged; });
+    ring->CompleteMerge();
+    map.game().Frame();
+  }
+  state.counters["merged"] = merged;
+}
+BENCHMARK(BM_Merge)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumora::bench
+
+int main(int argc, char** argv) {
+  lumora::Log::SetEchoToStderr(false);
+  // --play-seconds=N: set up the full map, play N seconds inside MeasuredPlay and stop; for counting
+  // instructions with valgrind's callgrind (--toggle-collect=*MeasuredPlay*).
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--play-seconds=", 15) != 0) continue;
+    const double seconds = std::atof(argv[i] + 15);
+    lumora::bench::FullMap map;
+    if (!map.Ready() || !(seconds > 0)) {
+      std::fprintf(stderr, "%s\n", map.Why().c_str());
+      return 1;
+    }
+    // Setting the map up is not measured; under callgrind it runs uninstrumented, which is far quicker.
+    CALLGRIND_START_INSTRUMENTATION;
+    lumora::bench::MeasuredPlay(map.game(), seconds);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("{\"gameSeconds\": %g}\n", seconds);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
