@@ -193,11 +193,12 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   client.reset();
   std::filesystem::remove_all(dir);
 }
+// A fixed count: each run boots the game and winds the rolls first.
 BENCHMARK(BM_ClientFrame_FullMap)
     ->Args({1080, 1920})
     ->Args({540, 960})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef LUMORA_CLIENT_BINARY
 void BM_StrippedBinarySize(benchmark::State& state) {

@@ -250,6 +250,10 @@ int SimMain(int argc, char** argv) {
   const ParsedOptions parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.errors.empty()) {
     for (const std::string& e : parsed.errors) std::fprintf(stderr, "lumora-sim: %s\n", e.c_str());
+    // The configuration's own problems too, so one attempt shows everything there is to fix.
+    if (!parsed.options.runOne)
+      for (const ConfigError& e : PlanSimulation(parsed.options).errors)
+        std::fprintf(stderr, "lumora-sim: configuration error: %s: %s\n", e.key.c_str(), e.reason.c_str());
     std::fputs(SimUsage().c_str(), stderr);
     return 2;
   }

@@ -66,7 +66,7 @@ struct Reader {
 std::string SimUsage() {
   return "usage: lumora-sim [--remote-config FILE] [--hours H] [--bot idle|tapper|greedy] [--ads] [--taps "
          "N]\n"
-         "                  [--seeds N] [--sweep KEY=FROM:TO:STEP]... [--out DIR] [--jobs J]\n"
+         "                  [--seeds N] [--sweep KEY=FROM:TO:STEP]... [--out DIR (out/sim)] [--jobs J]\n"
          "                  [--step S] [--sample S] [--no-base] [--keep-data] [--trace]\n"
          "Plays the real game headless with a bot and reports the economy: CSV series, a summary table,\n"
          "SVG charts and DIR/index.html. Several --sweep options make a grid; every point runs N seeds.\n";
@@ -82,7 +82,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     if (a == "--remote-config") {
       if (auto v = r.Value(a)) o.remoteConfig = *v;
     } else if (a == "--hours") {
-      r.NumberIn(a, 1.0 / 3600.0, 1000, o.hours);
+      r.NumberIn(a, 0.001, 1000, o.hours);
     } else if (a == "--bot") {
       auto v = r.Value(a);
       if (!v) continue;

@@ -19,7 +19,7 @@ struct SimOptions {
   BotSpec bot;
   int seeds = 1;
   std::vector<std::string> sweeps;
-  std::filesystem::path out = "sim-out";
+  std::filesystem::path out = "out/sim";
   int jobs = 0;  // 0: the available cores
   double stepSeconds = 0.5;
   double sampleSeconds = 0;  // 0: chosen from the length of the run

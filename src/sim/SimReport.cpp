@@ -100,10 +100,17 @@ double AxisValue(const SweepPoint& point, const std::string& key) {
 }
 
 // The base configuration's value of a swept key: the file's, else the game's default.
-std::string BaseValue(const ReportInput& in, const std::string& key) {
-  if (auto it = in.plan.base.find(key); it != in.plan.base.end()) return it->dump();
-  if (const RemoteKey* k = RemoteKeys::Find(key)) return k->defaultValue.dump();
-  return "?";
+std::optional<double> BaseValue(const ReportInput& in, const std::string& key) {
+  if (auto it = in.plan.base.find(key); it != in.plan.base.end() && it->is_number()) return it->get<double>();
+  if (const RemoteKey* k = RemoteKeys::Find(key); k && k->defaultValue.is_number())
+    return k->defaultValue.get<double>();
+  return std::nullopt;
+}
+
+SvgChart::Point StatsPoint(double x, const MilestoneStats& stats) {
+  std::optional<std::pair<double, double>> range;
+  if (stats.min && stats.max) range = std::make_pair(*stats.min, *stats.max);
+  return {x, stats.median.value_or(0), range};
 }
 
 SvgChart MilestoneChart(const ReportInput& in, const SweepAxis& axis) {
@@ -113,11 +120,13 @@ SvgChart MilestoneChart(const ReportInput& in, const SweepAxis& axis) {
   chart.yLabel = "game time (log scale)";
   chart.logY = true;
   chart.formatY = FormatDuration;
+  chart.yTicks = {1, 10, 60, 300, 600, 1800, 3600, 3 * 3600, 10 * 3600, 24 * 3600, 100 * 3600};
+  const std::optional<double> baseX = BaseValue(in, axis.key);
   std::vector<std::string> never;
-  std::string base;
+  std::vector<SvgChart::Series> baseMarks;
+  int shown = 0;
   for (const std::string& name : in.summary.Columns()) {
-    SvgChart::Series s{name, {}, true, true, false};
-    std::vector<std::optional<double>> baseTimes;
+    SvgChart::Series s{name, {}, true, true, false, -1};
     for (double value : axis.values) {
       std::vector<std::optional<double>> times;
       for (const RunRecord& r : in.runs) {
@@ -125,27 +134,31 @@ SvgChart MilestoneChart(const ReportInput& in, const SweepAxis& axis) {
         if (!point.isBase && AxisValue(point, axis.key) == value) times.push_back(r.Milestone(name));
       }
       const MilestoneStats stats = MilestoneStats::Of(times);
-      if (!stats.median) continue;
-      std::optional<std::pair<double, double>> range;
-      if (stats.min && stats.max) range = std::make_pair(*stats.min, *stats.max);
-      s.points.push_back({value, *stats.median, range});
+      if (stats.median) s.points.push_back(StatsPoint(value, stats));
     }
-    for (const RunRecord& r : in.runs)
-      if (in.plan.points[r.point].isBase) baseTimes.push_back(r.Milestone(name));
-    if (!baseTimes.empty()) base += "  " + name + " " + MilestoneStats::Of(baseTimes).Text();
     if (s.points.empty()) {
       never.push_back(name);
       continue;
     }
+    std::vector<std::optional<double>> baseTimes;
+    for (const RunRecord& r : in.runs)
+      if (in.plan.points[r.point].isBase) baseTimes.push_back(r.Milestone(name));
+    const MilestoneStats base = MilestoneStats::Of(baseTimes);
+    if (baseX && base.median)
+      baseMarks.push_back({name + " (base)", {StatsPoint(*baseX, base)}, false, true, true, shown});
     chart.Add(std::move(s));
+    ++shown;
   }
+  for (SvgChart::Series& mark : baseMarks) chart.Add(std::move(mark));
+  if (!baseMarks.empty())
+    chart.subtitle =
+        "rings: the base configuration (" + axis.key + " " + SweepGrid::FormatValue(*baseX) + ")";
   std::string note = "median, whiskers min to max over seeds";
   if (!never.empty()) {
     note += "; never reached:";
     for (const std::string& n : never) note += " " + n;
   }
   chart.note = note;
-  if (!base.empty()) chart.title += " (base " + axis.key + "=" + BaseValue(in, axis.key) + ":" + base + ")";
   return chart;
 }
 

@@ -72,7 +72,9 @@ std::string MilestoneStats::Text() const {
 std::string FormatDuration(double seconds) {
   char buffer[32];
   const long s = std::lround(seconds);
-  if (s < 60) {
+  if (seconds < 9.95) {
+    std::snprintf(buffer, sizeof buffer, "%.1fs", seconds);
+  } else if (s < 60) {
     std::snprintf(buffer, sizeof buffer, "%lds", s);
   } else if (s < 3600) {
     std::snprintf(buffer, sizeof buffer, "%ldm%02lds", s / 60, s % 60);

@@ -10,7 +10,7 @@ namespace lumora {
 namespace {
 
 constexpr double kWidth = 960, kHeight = 540;
-constexpr double kLeft = 90, kRight = 250, kTop = 50, kBottom = 70;
+constexpr double kLeft = 90, kRight = 250, kTop = 56, kBottom = 70;
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                     "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f"};
 
@@ -133,10 +133,16 @@ std::string SvgChart::Render() const {
   o << R"(<rect width="100%" height="100%" fill="white"/>)" << '\n';
   o << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"17\">" << Escape(title)
     << "</text>\n";
+  if (!subtitle.empty())
+    o << "<text x=\"" << kWidth / 2 << "\" y=\"44\" text-anchor=\"middle\" fill=\"#555\">" << Escape(subtitle)
+      << "</text>\n";
   const double plotBottom = kHeight - kBottom, plotRight = kWidth - kRight;
   // Grid and y ticks.
   std::vector<double> yticks;
-  if (logY) {
+  if (!yTicks.empty()) {
+    for (double t : yTicks)
+      if (f.Shows(t) && f.Y(t) >= ymin - 1e-9 && f.Y(t) <= ymax + 1e-9) yticks.push_back(t);
+  } else if (logY) {
     for (double e = ymin; e <= ymax + 1e-9; e += 1) yticks.push_back(std::pow(10.0, e));
   } else {
     yticks = LinearTicks(ymin, ymax);
@@ -165,9 +171,11 @@ std::string SvgChart::Render() const {
     o << "<text x=\"" << kLeft << "\" y=\"" << kHeight - 10 << "\" fill=\"#555\">" << Escape(note)
       << "</text>\n";
 
+  int legendRow = 0;
   for (size_t i = 0; i < series_.size(); ++i) {
     const Series& s = series_[i];
-    const std::string colour = kColours[i % std::size(kColours)];
+    const size_t hue = s.colourOf >= 0 ? static_cast<size_t>(s.colourOf) : i;
+    const std::string colour = kColours[hue % std::size(kColours)];
     if (s.line) {
       std::string path;
       bool pen = false;
@@ -193,7 +201,8 @@ std::string SvgChart::Render() const {
         o << "<circle cx=\"" << Num(f.Px(p.x)) << "\" cy=\"" << Num(f.Py(p.y)) << "\" r=\"4\" fill=\""
           << (s.hollow ? "white" : colour) << "\" stroke=\"" << colour << "\" stroke-width=\"1.5\"/>\n";
     }
-    const double ly = kTop + 14 + 20 * static_cast<double>(i);
+    if (s.colourOf >= 0) continue;
+    const double ly = kTop + 14 + 20 * static_cast<double>(legendRow++);
     o << "<line x1=\"" << plotRight + 14 << "\" x2=\"" << plotRight + 38 << "\" y1=\"" << Num(ly)
       << "\" y2=\"" << Num(ly) << "\" stroke=\"" << colour << "\" stroke-width=\"3\"/>"
       << "<text x=\"" << plotRight + 44 << "\" y=\"" << Num(ly + 4) << "\">" << Escape(s.name) << "</text>\n";

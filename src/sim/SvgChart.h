@@ -23,6 +23,8 @@ class SvgChart {
     bool line = true;
     bool markers = false;
     bool hollow = false;
+    // Another series' colour (its index), for points that belong with it; such a series has no legend.
+    int colourOf = -1;
   };
 
   std::string title;
@@ -31,7 +33,10 @@ class SvgChart {
   bool logY = false;
   std::function<std::string(double)> formatX;
   std::function<std::string(double)> formatY;
-  std::string note;  // a line under the chart, e.g. what was never reached
+  std::string subtitle;  // a line under the title
+  std::string note;      // a line under the chart, e.g. what was never reached
+  // Where y labels go; empty: decades on a log scale, round steps on a linear one.
+  std::vector<double> yTicks;
 
   void Add(Series series) { series_.push_back(std::move(series)); }
   bool Empty() const;

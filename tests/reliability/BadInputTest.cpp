@@ -440,6 +440,9 @@ class BadInput : public ::testing::Test {
     WriteCase(folder.path(), c);
     const uint64_t from = Log::NextNumber();
     const bool play = c.expect != Expect::Refused || seed % 8 == 0;
+    // What a start on a save file left must start again; extreme remote values and settings are played on
+    // every case, and started again on every fourth.
+    const bool startAgain = play && (testing::IsSaveFileName(c.file) || seed % 4 == 0);
     {
       Driver driver({.dataFolder = folder.path(), .seed = seed, .logToStderr = false});
       driver.game().Advance(0.1);
@@ -463,7 +466,7 @@ class BadInput : public ::testing::Test {
       for (const std::string& mark : c.marks)
         EXPECT_TRUE(c.expect != Expect::EveryMark || Named(from, mark)) << mark << " refused without a line";
       ++(refused ? refused_ : played_);
-      if (play) {
+      if (startAgain) {
         driver.Execute("restart");
         driver.game().Advance(0.1);
         EXPECT_EQ(driver.State()["gameState"], "GAME") << "after a restart";

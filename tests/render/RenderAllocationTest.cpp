@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+
+#include <unistd.h>
 
 #include "RenderTestKit.h"
 
@@ -107,6 +110,23 @@ TEST_F(RenderAllocationTest, RedrawingAFullMapAllocatesNothing) {
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
   EXPECT_GT(renderer().LastStats().instances, 100);
+}
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+TEST_F(RenderAllocationTest, FramesDrawnOffScreenDoNotPileUpInTheDriver) {
+  WriteDataFile("InputReelSave0.json", FullMapSave());
+  LUMORA_BOOT_OR_SKIP();
+  // No swap ever happens in a scripted run's frames; each must still be handed over and done with.
+  client().Advance(2.0);
+  const long before = ResidentKb();
+  client().Advance(5.0);
+  EXPECT_LT(ResidentKb() - before, 40 * 1024) << "kB resident after 300 more frames";
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST(SimParts, ARunThatNeverGotThereCountsAsLaterThanAll) {
   EXPECT_EQ(MilestoneStats::Of({std::nullopt}).Text(), "not reached");
   EXPECT_EQ(MilestoneStats::Of({60.0, 3600.0}).median, 1830.0);
   EXPECT_EQ(FormatDuration(3725), "1h02m");
+  EXPECT_EQ(FormatDuration(0.5), "0.5s");
 }
 
 TEST(SimParts, ChildrenRunAtMostJobsAtATimeAndReportTheirStatus) {

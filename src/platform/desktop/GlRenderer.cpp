@@ -10,7 +10,24 @@
 namespace lumora {
 
 GlRenderer::GlRenderer() = default;
-GlRenderer::~GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  for (GLsync& fence : fences_)
+    if (fence) glDeleteSync(fence);
+}
+
+void GlRenderer::Throttle() {
+  // At most two frames in flight. Off-screen frames never swap, and without this a deferred rasteriser
+  // queues every one of them (and their buffers) while the game runs ahead.
+  GLsync& oldest = fences_[fenceSlot_];
+  if (oldest) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(oldest);
+  }
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  fenceSlot_ = (fenceSlot_ + 1) % fences_.size();
+}
 
 bool GlRenderer::Initialize() {
   const GlslDialect dialect = DialectOfCurrentContext();
@@ -68,6 +85,7 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   if (in.ad) painter_.PaintAdOverlay(*in.ad);
   painter_.End();
   ui_.Draw(painter_.Batch(), viewport_);
+  Throttle();
 
   const SceneRenderer::Stats& w = world_.LastStats();
   stats_.drawCalls = w.drawCalls + ui_.LastDrawCalls();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -78,6 +79,7 @@ class GlRenderer final : public Renderer {
 
  private:
   RenderView ViewFor(float aspect) const;
+  void Throttle();
   Color Background() const;
 
   FontAtlas font_;
@@ -87,6 +89,8 @@ class GlRenderer final : public Renderer {
   RenderTarget offscreen_;
   RenderTarget frameTarget_;
   bool lastOffscreen_ = false;
+  std::array<GLsync, 2> fences_{};
+  size_t fenceSlot_ = 0;
   std::vector<WorldLabel> labels_;
   const Scene* scene_ = nullptr;
   ViewSource viewSource_;
