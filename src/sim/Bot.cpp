@@ -70,7 +70,7 @@ std::string Bot::UpgradeButton(int index) {
 std::vector<std::string> Bot::Decide(const GameView& v, double now) {
   if (!v.inGame) return {};
   if (v.Pressable(kRateUsClose)) return {Press(kRateUsClose)};
-  if (v.popupOpen) return Popup(v, now);
+  if (v.popupOpen) return Popup(v);
   popupSeen_.clear();
   if (v.knitting) return Knitting(v);
   if (fingerDown_) return {"up " + std::string(kKnitTouch)};
@@ -88,11 +88,10 @@ double Bot::TapRate(const GameView& v) const {
   return spec_.tapsPerSecond;
 }
 
-std::vector<std::string> Bot::Popup(const GameView& v, double now) {
+std::vector<std::string> Bot::Popup(const GameView& v) {
   const std::string seen = v.popupType + "/" + v.popupTemplate;
   if (seen != popupSeen_) {
     popupSeen_ = seen;
-    popupSince_ = now;
     claims_ = 0;
   }
   std::vector<std::string> out;
@@ -194,8 +193,9 @@ std::optional<Bot::Plan> Bot::BestValue(const GameView& v) const {
   std::optional<Plan> best;
   double bestRatio = 0;
   auto consider = [&](int index, double gain, double cost) {
-    if (!(gain > 0) || !(cost > 0)) return;
-    const double ratio = gain / cost;
+    if (!(gain > 0)) return;
+    // A free upgrade is the best buy there is.
+    const double ratio = gain / std::max(cost, 1e-9);
     if (ratio > bestRatio) {
       bestRatio = ratio;
       best = Plan{index, v.upgrades[static_cast<size_t>(index)].price};

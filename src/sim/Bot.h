@@ -53,7 +53,7 @@ class Bot {
     float price = 0;
   };
 
-  std::vector<std::string> Popup(const GameView& v, double now);
+  std::vector<std::string> Popup(const GameView& v);
   std::vector<std::string> Knitting(const GameView& v);
   std::vector<std::string> RopeMap(const GameView& v, double now);
   std::optional<Plan> Cheapest(const GameView& v, bool affordableOnly) const;
@@ -67,7 +67,6 @@ class Bot {
   std::array<std::string, 3> via_{"money", "money", "money"};
   bool fingerDown_ = false;
   std::string popupSeen_;
-  double popupSince_ = 0;
   int claims_ = 0;
   double leftKnittingAt_ = -1e9;
   double earnedPerSecond_ = 0;

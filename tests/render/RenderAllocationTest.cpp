@@ -120,13 +120,22 @@ long ResidentKb() {
 }
 
 TEST_F(RenderAllocationTest, FramesDrawnOffScreenDoNotPileUpInTheDriver) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address checker holds freed memory back, so resident size says nothing here";
+#endif
   WriteDataFile("InputReelSave0.json", FullMapSave());
   LUMORA_BOOT_OR_SKIP();
-  // No swap ever happens in a scripted run's frames; each must still be handed over and done with.
   client().Advance(2.0);
+  // A scripted run never swaps; each frame must still be handed over and finished with, or a deferred
+  // rasteriser queues them all with their buffers. Big frames make the rasteriser the slow side.
+  GlRenderer::FrameInput in;
+  in.drawableWidth = 1440;
+  in.drawableHeight = 2560;
+  in.offscreen = true;
+  for (int i = 0; i < 30; ++i) renderer().RenderFrame(in);
   const long before = ResidentKb();
-  client().Advance(5.0);
-  EXPECT_LT(ResidentKb() - before, 40 * 1024) << "kB resident after 300 more frames";
+  for (int i = 0; i < 150; ++i) renderer().RenderFrame(in);
+  EXPECT_LT(ResidentKb() - before, 20 * 1024) << "kB more resident after 150 frames";
 }
 
 }  // namespace
