@@ -8,14 +8,13 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "FullMap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -33,36 +32,27 @@ long Total() {
   return sum;
 }
 
+void SetCounting(bool on) {
+  counting = on;
+  lumora::testing::SetAllocationCounting(on);
+}
+
 void Note(Source source) {
   if (!counting.load(std::memory_order_relaxed)) return;
   counts[source][lumora::Time::inFixedStep() ? 1 : 0].fetch_add(1, std::memory_order_relaxed);
   // SQLite's own stacks all look alike; the game's are the ones worth reading.
   if (stacksLeft <= 0 || source == kSqlite) return;
   --stacksLeft;
-  counting = false;
+  SetCounting(false);
   void* frames[24];
   const int n = backtrace(frames, 24);
   std::fprintf(stderr, "-- allocation %s a fixed step\n", lumora::Time::inFixedStep() ? "inside" : "outside");
   backtrace_symbols_fd(frames, n, 2);
-  counting = true;
+  SetCounting(true);
 }
 
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
+void GameAllocation() {
   Note(kGame);
-  if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-void* AllocateNoThrow(std::size_t size, std::size_t alignment = 0) noexcept {
-  try {
-    return Allocate(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
 }
 
 sqlite3_mem_methods sqliteDefault;
@@ -94,49 +84,6 @@ class StepCounter final : public lumora::Component {
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-  return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return Allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-
 int main(int argc, char** argv) {
   constexpr long kWarmFrames = 120;
   constexpr long kFrames = 600;
@@ -153,13 +100,14 @@ int main(int argc, char** argv) {
   for (long i = 0; i < kWarmFrames; ++i) map.game().Frame();
   const long stepsBefore = counter.steps;
   long framesWithAllocations = 0;
-  counting = true;
+  lumora::testing::SetAllocationObserver(&GameAllocation);
+  SetCounting(true);
   for (long i = 0; i < kFrames; ++i) {
     const long before = Total();
     map.game().Frame();
     if (Total() != before) ++framesWithAllocations;
   }
-  counting = false;
+  SetCounting(false);
   const long steps = counter.steps - stepsBefore;
   auto perFrame = [&](Source s) { return static_cast<double>(counts[s][0] + counts[s][1]) / kFrames; };
   auto perStep = [&](Source s) { return steps > 0 ? static_cast<double>(counts[s][1]) / steps : 0.0; };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/EngineTestKit.h"
@@ -335,6 +337,11 @@ struct DoubleDestroyCase {
   // Requests on the parent (p) and its child (c): "p", "c", "p1" (timed, 1 s).
   std::vector<std::string> requests;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DoubleDestroyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DoubleDestroyTest : public LifecycleTest, public ::testing::WithParamInterface<DoubleDestroyCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -243,6 +245,11 @@ struct StopCase {
   const char* name;
   void (*stop)(Scene& scene, GameObject& parent, Host& host, SequenceId id);
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SequenceStopTest : public SequenceTest, public ::testing::WithParamInterface<StopCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -38,6 +40,11 @@ struct RateCase {
   int fps;
   int seconds;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RateCase& c, std::ostream* out) {
+  *out << c.fps << " fps for " << c.seconds << " s";
+}
 
 class FixedStepRateTest : public ::testing::TestWithParam<RateCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/EngineTestKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
@@ -53,6 +55,11 @@ struct RectCase {
   Vec3 scale, offset;
   Rect expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RectCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RectLayoutTest : public UITest, public ::testing::WithParamInterface<RectCase> {};
 
