@@ -135,7 +135,10 @@ void UIGiftButton::RestartCountdown() {
   if (!isActiveAndEnabled()) return;
   StartSequence(IAfterRealtime(delay, [this] {
     state_ = eState::COUNTING;
-    ShowButton([this] { StartSequence(ICountdown()); });
+    // The pop-in tween may end after the game screen was hidden; the stored countdown resumes with it.
+    ShowButton([this] {
+      if (isActiveAndEnabled()) StartSequence(ICountdown());
+    });
   }));
 }
 

@@ -7,6 +7,7 @@
 #include "BonusTestKit.h"
 #include "bonus/UIGiftButton.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/MainLevelManager.h"
 #include "persistence/PrefUtility.h"
@@ -161,6 +162,18 @@ TEST_F(GiftButtonTest, AGiftStillPaysWhenTheGameScreenIsLeftWhileItOpens) {
   MainLevelManager::Instance->ToRopeSystem();
   ASSERT_TRUE(WaitUntilReady(10));
   EXPECT_EQ(Gift()["gifts"], 4);
+}
+
+TEST_F(GiftButtonTest, LeavingTheGameScreenWhileTheBoxPopsInResumesTheCountdownOnReturn) {
+  BootQuiet(R"(, "GiftBoxFirstTime": 1, "GiftBoxTimer": 3)");
+  const uint64_t since = Log::NextNumber();
+  // The box pops in during the second after its wait; the screen goes while its tween still runs.
+  game().Advance(1.1);
+  MainLevelManager::Instance->ToKnittingSystem();
+  game().Advance(1);
+  MainLevelManager::Instance->ToRopeSystem();
+  EXPECT_TRUE(WaitUntilReady(10));
+  for (const auto& line : Log::Since(since)) EXPECT_FALSE(line.isError) << line.text;
 }
 
 }  // namespace

@@ -1,18 +1,11 @@
-#include <atomic>
-#include <cstddef>
-
 #include "TweenTestKit.h"
 #include "presentation/ScaleUpDown.h"
+#include "support/CountingAllocator.h"
 
 namespace lumora::tweentest {
-extern std::atomic<size_t> allocations;
-
 namespace {
 
 TEST_F(TweenTest, SteadyFramesAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "allocation counting is off under the address sanitizer";
-#endif
   Transform& a = Make("A");
   Transform& b = Make("B");
   Transform& c = Make("C");
@@ -33,9 +26,9 @@ TEST_F(TweenTest, SteadyFramesAllocateNothing) {
   scene.CreateObject("Pulse").AddComponent<ScaleUpDown>();
   for (int i = 0; i < 30; ++i) scene.Tick(1.0 / 60.0);  // everything has started and looped once
 
-  const size_t before = allocations.load();
+  testing::AllocationCount count;
   for (int i = 0; i < 600; ++i) scene.Tick(1.0 / 60.0);
-  EXPECT_EQ(allocations.load() - before, 0u);
+  EXPECT_EQ(count.Stop(), 0);
   EXPECT_GT(ticks, 5);
   EXPECT_GT(fill, 0.0f);
   EXPECT_EQ(Tweens::ActiveCount(scene), 8);

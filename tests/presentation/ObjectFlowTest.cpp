@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "PresentationTestSupport.h"
 #include "engine/ui/RectTransform.h"
 #include "presentation/EffectPrefabs.h"
 #include "presentation/ObjectFlow.h"
 #include "presentation/ObjectPool.h"
+#include "support/CountingAllocator.h"
 
 namespace lumora::test {
 namespace {
@@ -209,17 +209,16 @@ TEST_F(ObjectFlowTest, MissingProjectileIsReportedAndLaunchesNothing) {
 }
 
 TEST_F(ObjectFlowTest, WarmFlowsAllocateNothing) {
-  if (!kCountsAllocations) GTEST_SKIP() << "allocation counting is off under the address sanitizer";
   flow->Flow();
   ASSERT_NE(RunUntilIdle(120), -1);
-  const size_t before = AllocationCount();
+  testing::AllocationCount count;
   for (int round = 0; round < 3; ++round) {
     flow->Flow();
     Frames(10);
     flow->Flow();  // cancels the flight in the air
     RunUntilIdle(120);
   }
-  EXPECT_EQ(AllocationCount() - before, 0u);
+  EXPECT_EQ(count.Stop(), 0);
 }
 
 }  // namespace
