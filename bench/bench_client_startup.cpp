@@ -23,7 +23,7 @@
 
 #include "engine/Log.h"
 #include "platform/desktop/DesktopClient.h"
-#include "platform/desktop/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "driver/RopeState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Services.h"
@@ -55,10 +56,7 @@ std::vector<std::string> Words(std::string_view line) {
 }
 
 std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return ParseFiniteNumber(text);
 }
 
 std::optional<uint64_t> ParseCount(const std::string& text) {

@@ -67,10 +67,14 @@ const char* PresetName(HapticPreset preset) {
 
 }  // namespace
 
-void AddHudState(Json& state, HeadlessPlatform& platform, HudReportMarks& marks) {
+void AddScreenState(Json& state) {
   state["upgrades"] = Upgrades();
   state["tutorial"] = Tutorial();
   state["popup"] = Popup();
+}
+
+void AddHudState(Json& state, HeadlessPlatform& platform, HudReportMarks& marks) {
+  AddScreenState(state);
 
   const auto& plays = platform.Audio().Plays();
   if (marks.sounds > plays.size()) marks.sounds = 0;

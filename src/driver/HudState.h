@@ -17,5 +17,7 @@ struct HudReportMarks {
 // The HUD's part of the driver state: `upgrades`, `tutorial`, `popup`, and the `sounds` and `haptics`
 // played since the last report (which moves the marks on).
 void AddHudState(nlohmann::ordered_json& state, HeadlessPlatform& platform, HudReportMarks& marks);
+// Only what is on the screen (`upgrades`, `tutorial`, `popup`): clients without recorded sounds use this.
+void AddScreenState(nlohmann::ordered_json& state);
 
 }  // namespace lumora

@@ -157,7 +157,7 @@ JsonFile ReadJsonFile(const std::filesystem::path& path) {
     result.error = "cannot be read";
     return result;
   }
-  std::optional<Json> document = ParseJsonSafely(text.view(), &result.error);
+  std::optional<Json> document = ParseJsonSafely(text.str(), &result.error);
   if (!document) {
     result.status = JsonFileStatus::Damaged;
     return result;

@@ -435,7 +435,7 @@ void Scene::KillSequence(SequenceEntry& entry) {
   entry.kind = WaitKind::None;
   entry.leaf = {};
   // Taken out first: the teardown below runs locals' destructors, which may start or stop sequences.
-  const Sequence::Handle handle = std::exchange(entry.handle, {});
+  Sequence::Handle handle = std::exchange(entry.handle, {});
   for (Running& r : running_) {
     if (r.root != handle) continue;
     r.killed = true;  // torn down by whoever resumed it, once it has returned control

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "engine/Coroutine.h"
 #include "engine/Time.h"
 
 namespace lumora {
@@ -30,17 +30,17 @@ class [[nodiscard]] Sequence {
  public:
   struct promise_type {
     WaitState wait;
-    std::coroutine_handle<promise_type> child;
-    std::coroutine_handle<promise_type> parent;
+    coro::coroutine_handle<promise_type> child;
+    coro::coroutine_handle<promise_type> parent;
     std::exception_ptr error;  // of an awaited sequence, for the one that awaited it
 
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         // A finished child hands control straight back to the sequence that awaited it.
         auto parent = h.promise().parent;
         if (parent) {
@@ -48,7 +48,7 @@ class [[nodiscard]] Sequence {
           parent.promise().wait.kind = WaitKind::None;
           return parent;
         }
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -56,7 +56,7 @@ class [[nodiscard]] Sequence {
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -78,7 +78,7 @@ class [[nodiscard]] Sequence {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
       parent.promise().child = child;
       parent.promise().wait = WaitState{WaitKind::Child, Time::frameCount()};
       child.promise().parent = parent;

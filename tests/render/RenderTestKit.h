@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/desktop/DesktopClient.h"
 #include "platform/desktop/DesktopPlatform.h"
-#include "platform/desktop/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "support/TempFolder.h"
 
 namespace lumora::testing {

@@ -17,7 +17,7 @@
 #include "engine/ui/UIInput.h"
 #include "monetisation/AdvertisingManager.h"
 #include "platform/desktop/DesktopPlatform.h"
-#include "platform/desktop/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "presentation/Screenshot.h"
 
 namespace lumora {

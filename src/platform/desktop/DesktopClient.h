@@ -7,8 +7,8 @@
 
 #include "engine/Math.h"
 #include "platform/desktop/ClientOptions.h"
-#include "platform/desktop/FramePacer.h"
-#include "platform/desktop/GameLook.h"
+#include "platform/gl/FramePacer.h"
+#include "platform/gl/GameLook.h"
 
 struct SDL_Window;
 union SDL_Event;

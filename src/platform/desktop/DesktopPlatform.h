@@ -8,10 +8,10 @@
 
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/PreferenceStore.h"
-#include "platform/desktop/DesktopAdvertisingWrapper.h"
-#include "platform/desktop/DesktopHaptics.h"
-#include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/SdlAudioDevice.h"
+#include "platform/gl/DesktopAdvertisingWrapper.h"
+#include "platform/gl/DesktopHaptics.h"
+#include "platform/gl/DesktopShareSheet.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessSocialSdk.h"
 #include "platform/headless/JsonRemoteConfig.h"

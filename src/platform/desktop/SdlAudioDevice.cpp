@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "platform/desktop/ClipSynth.h"
+#include "platform/gl/ClipSynth.h"
 
 namespace lumora {
 namespace {

@@ -61,7 +61,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
 Json ParamsToJson(const ParameterBag& bag) {
   Json params = Json::object();
   for (const auto& [key, value] : bag.Values())
-    std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
   return params;
 }
 

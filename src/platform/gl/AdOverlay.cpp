@@ -1,0 +1,50 @@
+#include "platform/gl/AdOverlay.h"
+
+#include <cmath>
+
+namespace lumora {
+
+void AdOverlay::Open(std::string_view placement) {
+  placement_ = placement;
+  elapsed_ = 0.0;
+  open_ = true;
+  pressed_ = Target::None;
+}
+
+void AdOverlay::Advance(double realSeconds) {
+  if (!open_ || !std::isfinite(realSeconds) || realSeconds <= 0.0) return;
+  elapsed_ += realSeconds;
+}
+
+int AdOverlay::SecondsLeft() const {
+  if (!open_ || elapsed_ >= kCountdownSeconds) return 0;
+  return static_cast<int>(std::ceil(kCountdownSeconds - elapsed_));
+}
+
+Rect AdOverlay::SkipRect() {
+  return {40.0f, Canvas::kReferenceHeight - 200.0f, 260.0f, 110.0f};
+}
+
+Rect AdOverlay::CloseRect() {
+  return {Canvas::kReferenceWidth - 170.0f, Canvas::kReferenceHeight - 210.0f, 130.0f, 130.0f};
+}
+
+AdOverlay::Target AdOverlay::TargetAt(Vec2 p) const {
+  if (CanClose() && CloseRect().Contains(p)) return Target::Close;
+  if (SkipRect().Contains(p)) return Target::Skip;
+  return Target::None;
+}
+
+void AdOverlay::PointerDown(Vec2 canvasPoint) {
+  pressed_ = open_ ? TargetAt(canvasPoint) : Target::None;
+}
+
+std::optional<RewardedResult> AdOverlay::PointerUp(Vec2 canvasPoint) {
+  const Target pressed = pressed_;
+  pressed_ = Target::None;
+  if (!open_ || pressed == Target::None || TargetAt(canvasPoint) != pressed) return std::nullopt;
+  open_ = false;
+  return pressed == Target::Close ? RewardedResult::Finished : RewardedResult::Skipped;
+}
+
+}  // namespace lumora

@@ -1,0 +1,251 @@
+#include "platform/gl/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace lumora::primitives {
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+struct Placer {
+  explicit Placer(const Mat4& xf) : m(xf), n(glm::inverseTranspose(glm::mat3(xf))) {}
+  Vec3 Point(Vec3 p) const { return Vec3(m * Vec4(p, 1.0f)); }
+  Vec3 Normal(Vec3 v) const {
+    const Vec3 t = n * v;
+    const float len = glm::length(t);
+    return len > 1e-8f ? t / len : Vec3(0, 1, 0);
+  }
+  Mat4 m;
+  glm::mat3 n;
+};
+
+uint32_t Add(MeshData& mesh, const Placer& at, Vec3 p, Vec3 normal, Vec2 uv, Vec4 color) {
+  mesh.vertices.push_back(MeshVertex{at.Point(p), at.Normal(normal), uv, color});
+  return mesh.Base() - 1;
+}
+
+// A flat fan around a centre; `up` faces the way the normal points.
+void Cap(MeshData& mesh, const Placer& at, float y, float radius, int segments, bool up, Vec4 color) {
+  const Vec3 normal(0.0f, up ? 1.0f : -1.0f, 0.0f);
+  const uint32_t centre = Add(mesh, at, {0, y, 0}, normal, {0.5f, 0.5f}, color);
+  const uint32_t first = mesh.Base();
+  for (int i = 0; i <= segments; ++i) {
+    const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+    Add(mesh, at, {std::sin(a) * radius, y, std::cos(a) * radius}, normal,
+        {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}, color);
+  }
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a = first + static_cast<uint32_t>(i);
+    if (up)
+      mesh.Triangle(centre, a, a + 1);
+    else
+      mesh.Triangle(centre, a + 1, a);
+  }
+}
+
+}  // namespace
+
+void Cylinder(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, bool caps,
+              Vec4 color) {
+  segments = std::max(3, segments);
+  const Placer at(xf);
+  const float half = height * 0.5f;
+  const uint32_t first = mesh.Base();
+  for (int i = 0; i <= segments; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(segments);
+    const float a = kTwoPi * u;
+    const Vec3 n(std::sin(a), 0.0f, std::cos(a));
+    Add(mesh, at, {n.x * radius, -half, n.z * radius}, n, {u, 0.0f}, color);
+    Add(mesh, at, {n.x * radius, half, n.z * radius}, n, {u, 1.0f}, color);
+  }
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a = first + static_cast<uint32_t>(i) * 2;
+    mesh.Quad(a, a + 2, a + 3, a + 1);
+  }
+  if (!caps) return;
+  Cap(mesh, at, half, radius, segments, true, color);
+  Cap(mesh, at, -half, radius, segments, false, color);
+}
+
+void Cone(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, Vec4 color) {
+  segments = std::max(3, segments);
+  const Placer at(xf);
+  const float slope = radius / std::max(height, 1e-6f);
+  const uint32_t first = mesh.Base();
+  for (int i = 0; i <= segments; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(segments);
+    const float a = kTwoPi * u;
+    const Vec3 n = glm::normalize(Vec3(std::sin(a), slope, std::cos(a)));
+    Add(mesh, at, {std::sin(a) * radius, 0.0f, std::cos(a) * radius}, n, {u, 0.0f}, color);
+    Add(mesh, at, {0.0f, height, 0.0f}, n, {u, 1.0f}, color);
+  }
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a = first + static_cast<uint32_t>(i) * 2;
+    mesh.Triangle(a, a + 2, a + 1);
+  }
+  Cap(mesh, at, 0.0f, radius, segments, false, color);
+}
+
+void Box(MeshData& mesh, const Mat4& xf, Vec3 size, Vec4 color) {
+  const Placer at(xf);
+  const Vec3 h = size * 0.5f;
+  // Each face: its normal and two axes spanning it.
+  const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                            {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                            {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+  for (const auto& f : faces) {
+    const Vec3 n = f[0];
+    const Vec3 u = f[1];
+    const Vec3 v = f[2];
+    const Vec3 c = n * h;
+    const Vec3 du = u * h;
+    const Vec3 dv = v * h;
+    const uint32_t a = Add(mesh, at, c - du - dv, n, {0, 0}, color);
+    Add(mesh, at, c + du - dv, n, {1, 0}, color);
+    Add(mesh, at, c + du + dv, n, {1, 1}, color);
+    Add(mesh, at, c - du + dv, n, {0, 1}, color);
+    mesh.Quad(a, a + 1, a + 2, a + 3);
+  }
+}
+
+void Sphere(MeshData& mesh, const Mat4& xf, float radius, int rings, int segments, Vec4 color) {
+  rings = std::max(2, rings);
+  segments = std::max(3, segments);
+  const Placer at(xf);
+  const uint32_t first = mesh.Base();
+  for (int r = 0; r <= rings; ++r) {
+    const float v = static_cast<float>(r) / static_cast<float>(rings);
+    const float polar = std::numbers::pi_v<float> * v;
+    for (int s = 0; s <= segments; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(segments);
+      const float a = kTwoPi * u;
+      const Vec3 n(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
+      Add(mesh, at, n * radius, n, {u, 1.0f - v}, color);
+    }
+  }
+  const auto row = static_cast<uint32_t>(segments + 1);
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const uint32_t a = first + static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
+      mesh.Quad(a, a + row, a + row + 1, a + 1);
+    }
+}
+
+void Torus(MeshData& mesh, const Mat4& xf, float major, float minor, int majorSegments, int minorSegments,
+           float arcDegrees, Vec4 color) {
+  majorSegments = std::max(3, majorSegments);
+  minorSegments = std::max(3, minorSegments);
+  const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));
+  const Placer at(xf);
+  const uint32_t first = mesh.Base();
+  for (int i = 0; i <= majorSegments; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(majorSegments);
+    const float a = arc * u;
+    const Vec3 out(std::sin(a), 0.0f, std::cos(a));
+    for (int j = 0; j <= minorSegments; ++j) {
+      const float v = static_cast<float>(j) / static_cast<float>(minorSegments);
+      const float b = kTwoPi * v;
+      const Vec3 n = out * std::cos(b) + Vec3(0, 1, 0) * std::sin(b);
+      Add(mesh, at, out * major + n * minor, n, {u * arc / kTwoPi, v}, color);
+    }
+  }
+  const auto row = static_cast<uint32_t>(minorSegments + 1);
+  for (int i = 0; i < majorSegments; ++i)
+    for (int j = 0; j < minorSegments; ++j) {
+      const uint32_t a = first + static_cast<uint32_t>(i) * row + static_cast<uint32_t>(j);
+      mesh.Quad(a, a + 1, a + row + 1, a + row);
+    }
+  if (arcDegrees >= 360.0f) return;
+  // Close both ends of an open arc so neighbouring pieces read as one solid rope.
+  for (const float a : {0.0f, arc}) {
+    const Vec3 out(std::sin(a), 0.0f, std::cos(a));
+    const Vec3 tangent(std::cos(a), 0.0f, -std::sin(a));
+    const Vec3 n = a == 0.0f ? -tangent : tangent;
+    const uint32_t centre = Add(mesh, at, out * major, n, {0.5f, 0.5f}, color);
+    const uint32_t ring = mesh.Base();
+    for (int j = 0; j <= minorSegments; ++j) {
+      const float b = kTwoPi * static_cast<float>(j) / static_cast<float>(minorSegments);
+      Add(mesh, at, out * major + (out * std::cos(b) + Vec3(0, 1, 0) * std::sin(b)) * minor, n, {0.5f, 0.5f},
+          color);
+    }
+    for (int j = 0; j < minorSegments; ++j) {
+      const uint32_t k = ring + static_cast<uint32_t>(j);
+      if (a == 0.0f)
+        mesh.Triangle(centre, k, k + 1);
+      else
+        mesh.Triangle(centre, k + 1, k);
+    }
+  }
+}
+
+void Disc(MeshData& mesh, const Mat4& xf, float radius, int segments, Vec4 color) {
+  Cap(mesh, Placer(xf), 0.0f, radius, std::max(3, segments), true, color);
+}
+
+void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color) {
+  const Placer at(xf);
+  const Vec2 h = size * 0.5f;
+  const Vec3 n(0, 0, 1);
+  const uint32_t a = Add(mesh, at, {-h.x, -h.y, 0}, n, {0, 0}, color);
+  Add(mesh, at, {h.x, -h.y, 0}, n, {1, 0}, color);
+  Add(mesh, at, {h.x, h.y, 0}, n, {1, 1}, color);
+  Add(mesh, at, {-h.x, h.y, 0}, n, {0, 1}, color);
+  mesh.Quad(a, a + 1, a + 2, a + 3);
+}
+
+void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color,
+          float vOffset) {
+  if (!points || count < 2) return;
+  sides = std::max(3, sides);
+  const Placer at(Mat4(1.0f));
+  // Frames carried along the path so the tube never twists where the path bends.
+  Vec3 tangent = points[1] - points[0];
+  if (glm::length(tangent) < 1e-6f) tangent = Vec3(0, 1, 0);
+  tangent = glm::normalize(tangent);
+  Vec3 side = std::abs(tangent.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+  Vec3 normal = glm::normalize(glm::cross(side, tangent));
+  float along = vOffset;
+  const uint32_t first = mesh.Base();
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) along += glm::length(points[i] - points[i - 1]);
+    Vec3 next = i + 1 < count ? points[i + 1] - points[i] : points[i] - points[i - 1];
+    if (glm::length(next) > 1e-6f) {
+      next = glm::normalize(next);
+      const Vec3 t = i == 0 ? next : glm::normalize(tangent + next);
+      normal = glm::normalize(normal - t * glm::dot(normal, t));
+      tangent = next;
+    }
+    const Vec3 binormal = glm::cross(tangent, normal);
+    for (int s = 0; s <= sides; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(sides);
+      const float a = kTwoPi * u;
+      const Vec3 n = normal * std::cos(a) + binormal * std::sin(a);
+      Add(mesh, at, points[i] + n * radius, n, {u, along}, color);
+    }
+  }
+  const auto row = static_cast<uint32_t>(sides + 1);
+  for (size_t i = 0; i + 1 < count; ++i)
+    for (int s = 0; s < sides; ++s) {
+      const uint32_t a = first + static_cast<uint32_t>(i) * row + static_cast<uint32_t>(s);
+      mesh.Quad(a, a + row, a + row + 1, a + 1);
+    }
+  for (const size_t end : {size_t{0}, count - 1}) {
+    const Vec3 dir = end == 0 ? points[0] - points[1] : points[end] - points[end - 1];
+    const Vec3 n = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, 1, 0);
+    const uint32_t centre = Add(mesh, at, points[end], n, {0.5f, along}, color);
+    const uint32_t ring = first + static_cast<uint32_t>(end) * row;
+    for (int s = 0; s < sides; ++s) {
+      const uint32_t k = ring + static_cast<uint32_t>(s);
+      if (end == 0)
+        mesh.Triangle(centre, k + 1, k);
+      else
+        mesh.Triangle(centre, k, k + 1);
+    }
+  }
+}
+
+}  // namespace lumora::primitives

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/Math.h"
+#include "platform/gl/MeshData.h"
+
+namespace lumora::primitives {
+
+// Shapes appended to a mesh under a transform. Each has its own uv layout: u around, v along.
+
+// Along +Y, centred on the origin.
+void Cylinder(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, bool caps,
+              Vec4 color = Vec4(1.0f));
+// Base at y = 0, tip at y = height.
+void Cone(MeshData& mesh, const Mat4& xf, float radius, float height, int segments, Vec4 color = Vec4(1.0f));
+void Box(MeshData& mesh, const Mat4& xf, Vec3 size, Vec4 color = Vec4(1.0f));
+void Sphere(MeshData& mesh, const Mat4& xf, float radius, int rings, int segments, Vec4 color = Vec4(1.0f));
+// Around the Y axis in the XZ plane; `arcDegrees` below 360 leaves an open arc from angle 0 on, capped.
+void Torus(MeshData& mesh, const Mat4& xf, float major, float minor, int majorSegments, int minorSegments,
+           float arcDegrees = 360.0f, Vec4 color = Vec4(1.0f));
+// Facing +Y.
+void Disc(MeshData& mesh, const Mat4& xf, float radius, int segments, Vec4 color = Vec4(1.0f));
+// In the XY plane, facing +Z.
+void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color = Vec4(1.0f));
+// A round tube along a polyline, in world units, with closed ends. `vOffset` shifts the along-uv so a
+// tube cut into pieces keeps its pattern continuous.
+void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color = Vec4(1.0f),
+          float vOffset = 0.0f);
+
+}  // namespace lumora::primitives

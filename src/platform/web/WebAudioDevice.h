@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/services/AudioClips.h"
+#include "engine/services/PresentationServices.h"
+
+namespace lumora {
+
+// Three voices through the browser's OpenAL (Web Audio underneath), one buffer per synthesised clip. The
+// voices keep time on the game's clock, not the page's audio clock: a page whose audio is still locked
+// until the first touch must not leave the game thinking a voice plays for ever.
+class WebAudioDevice final : public AudioDevice {
+ public:
+  static constexpr int kVoiceCount = 3;
+  static constexpr int kSampleRate = 44100;
+
+  explicit WebAudioDevice(bool openOutput);
+  ~WebAudioDevice() override;
+  WebAudioDevice(const WebAudioDevice&) = delete;
+  WebAudioDevice& operator=(const WebAudioDevice&) = delete;
+
+  int VoiceCount() const override { return kVoiceCount; }
+  // Clip None stops the voice; a voice out of range or an unknown clip is logged and ignored.
+  void Play(int voice, AudioClipId clip, float volume) override;
+  bool IsPlaying(int voice) const override;
+  void Advance(double dt) override;
+
+  bool HasOutput() const { return context_ != nullptr; }
+  int PlayCount() const { return plays_; }
+
+ private:
+  struct Voice {
+    int clip = -1;
+    double remaining = 0.0;  // seconds of the clip still to play
+  };
+
+  void OpenOutput();
+  void CloseOutput();
+
+  std::array<Voice, kVoiceCount> voices_{};
+  std::array<double, kAudioClipCount> durations_{};
+  std::array<uint32_t, kAudioClipCount> buffers_{};
+  std::array<uint32_t, kVoiceCount> sources_{};
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  int plays_ = 0;
+};
+
+}  // namespace lumora

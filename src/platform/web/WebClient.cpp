@@ -1,0 +1,295 @@
+#include "platform/web/WebClient.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/MainScene.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/SqlitePreferenceStore.h"
+#include "engine/ui/UIInput.h"
+#include "monetisation/AdvertisingManager.h"
+#include "platform/gl/CanvasViewport.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/web/BrowserStorage.h"
+#include "platform/web/FlushingPreferenceStore.h"
+#include "platform/web/WebPlatform.h"
+
+namespace lumora {
+namespace {
+
+// The longest frame the game is told about after the tab slept.
+constexpr double kLongestFrame = 0.25;
+
+double PageSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+Vec2 TargetPoint(const EmscriptenTouchPoint& t) {
+  return {static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto& client = *static_cast<WebClient*>(user);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const int id = static_cast<int>(t.identifier);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (client.TouchActive() || client.MouseActive()) continue;
+      client.SetFinger(id);
+      client.PointerDown(TargetPoint(t));
+    } else if (id == client.Finger()) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        client.PointerMove(TargetPoint(t));
+      } else {
+        client.SetFinger(-1);
+        client.PointerUp(TargetPoint(t));
+      }
+    }
+  }
+  // Claimed, so the page neither scrolls nor zooms nor sends the copies as mouse events.
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto& client = *static_cast<WebClient*>(user);
+  const Vec2 at{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    if (e->button != 0 || client.TouchActive() || client.MouseActive()) return EM_FALSE;
+    client.SetMouseDown(true);
+    client.PointerDown(at);
+    return EM_TRUE;
+  }
+  if (!client.MouseActive()) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    client.PointerMove(at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+    client.SetMouseDown(false);
+    client.PointerUp(at);
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  if (e->hidden) static_cast<WebClient*>(user)->Suspend();
+  return EM_FALSE;
+}
+
+const char* OnUnload(int, const void*, void* user) {
+  static_cast<WebClient*>(user)->Suspend();
+  return nullptr;
+}
+
+void OnAnimationFrame(void* user) {
+  static_cast<WebClient*>(user)->PageFrame(PageSeconds());
+}
+
+}  // namespace
+
+WebClient::WebClient(Options options) : options_(std::move(options)) {}
+
+WebClient::~WebClient() {
+  Shutdown();
+  renderer_.reset();
+  if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebClient::CreateContext() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_TRUE;
+  // Phones' screens are dense enough; smoothing would cost a software rasteriser four times the pixels.
+  attrs.antialias = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
+  if (context_ <= 0) {
+    Log::Error("client: this browser has no WebGL 2 (" + std::to_string(context_) + ")");
+    context_ = 0;
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  Log::Info(std::string("client: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  FitCanvas();
+  renderer_ = std::make_unique<GlRenderer>();
+  if (!renderer_->Initialize()) return false;
+  look_.Attach(*renderer_);
+  return true;
+}
+
+bool WebClient::Start() {
+  if (!CreateContext()) return false;
+  Boot();
+  HookInput();
+  return true;
+}
+
+void WebClient::Boot() {
+  Log::AttachFile(options_.dataFolder / "lumora.log");
+  RemoveLeftoverTemporaries(options_.dataFolder);
+  AdvertisingManager::ResetProcessState();
+  WebPlatform::Options p;
+  p.dataFolder = options_.dataFolder;
+  p.seed = options_.seed;
+  p.soundOutput = options_.sound;
+  p.realTime = [] { return PageSeconds(); };
+  platform_ = std::make_unique<WebPlatform>(std::move(p));
+  platform_->SetPreferenceStore(std::make_unique<FlushingPreferenceStore>(
+      SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"),
+      [] { BrowserStorage::MarkChanged(); }));
+  platform_->SetRenderer(renderer_.get());
+  platform_->Install();
+  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
+  input_ = std::make_unique<UIInput>(*scene_);
+  renderer_->SetScene(scene_.get());
+  scene_->Load();
+  loads_ = scene_->LoadCount();
+}
+
+void WebClient::Shutdown() {
+  if (!scene_) return;
+  input_.reset();
+  if (renderer_) renderer_->SetScene(nullptr);
+  scene_.reset();
+  Suspend();
+  platform_->SetRenderer(nullptr);
+  platform_.reset();
+  Log::AttachFile({});
+}
+
+void WebClient::HookInput() {
+  const char* c = options_.canvas;
+  emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(c, this, EM_TRUE, OnMouse);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_beforeunload_callback(this, OnUnload);
+}
+
+void WebClient::RunInPage() {
+  emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, EM_FALSE);
+}
+
+void WebClient::FitCanvas() {
+  double w = 1.0;
+  double h = 1.0;
+  emscripten_get_element_css_size(options_.canvas, &w, &h);
+  cssWidth_ = std::max(1.0, w);
+  cssHeight_ = std::max(1.0, h);
+  double ratio = emscripten_get_device_pixel_ratio();
+  if (!std::isfinite(ratio) || ratio <= 0.0) ratio = 1.0;
+  const double longer = std::max(cssWidth_, cssHeight_) * ratio;
+  if (longer > options_.maxDrawableSide) ratio *= options_.maxDrawableSide / longer;
+  const int dw = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
+  const int dh = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+  if (dw == drawableWidth_ && dh == drawableHeight_) return;
+  drawableWidth_ = dw;
+  drawableHeight_ = dh;
+  emscripten_set_canvas_element_size(options_.canvas, dw, dh);
+}
+
+Vec2 WebClient::CssToCanvas(Vec2 cssPoint) const {
+  const Vec2 cssSize{static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)};
+  return CanvasViewport::Fit(drawableWidth_, drawableHeight_).WindowToCanvas(cssPoint, cssSize);
+}
+
+Vec2 WebClient::CanvasToCss(Vec2 canvasPoint) const {
+  const Vec2 d = CanvasViewport::Fit(drawableWidth_, drawableHeight_).CanvasToDrawable(canvasPoint);
+  const auto toCss = static_cast<float>(cssWidth_ / drawableWidth_);
+  return {d.x * toCss, static_cast<float>(cssHeight_) - d.y * toCss};
+}
+
+void WebClient::PointerDown(Vec2 cssPoint) {
+  const Vec2 p = CssToCanvas(cssPoint);
+  DesktopAdvertisingWrapper& ads = platform_->Ads();
+  overlayFinger_ = ads.Overlay().IsOpen();
+  if (overlayFinger_) {
+    ads.PointerDown(p);
+    return;
+  }
+  input_->PointerDown(p);
+}
+
+void WebClient::PointerMove(Vec2 cssPoint) {
+  if (overlayFinger_) return;
+  input_->PointerMove(CssToCanvas(cssPoint));
+}
+
+void WebClient::PointerUp(Vec2 cssPoint) {
+  const Vec2 p = CssToCanvas(cssPoint);
+  if (overlayFinger_) {
+    overlayFinger_ = false;
+    platform_->Ads().PointerUp(p);
+    return;
+  }
+  input_->PointerUp(p);
+}
+
+void WebClient::Tick(double dt) {
+  dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
+  platform_->Pump();
+  platform_->Ads().Advance(dt);
+  scene_->Tick(dt);
+  platform_->Audio().Advance(dt);
+  gameSeconds_ += dt;
+  if (scene_->LoadCount() != loads_) {
+    // The scene was rebuilt: nothing the finger held is there any more.
+    loads_ = scene_->LoadCount();
+    input_->Reset();
+    overlayFinger_ = false;
+  }
+  ++frames_;
+}
+
+void WebClient::Render() {
+  FitCanvas();
+  GlRenderer::FrameInput in;
+  in.drawableWidth = drawableWidth_;
+  in.drawableHeight = drawableHeight_;
+  in.nudge = platform_->Haptics().NudgeOffset(platform_->Now());
+  in.sceneTime = Time::time();
+  in.uiTime = platform_->Now();
+  in.ad = &platform_->Ads().Overlay();
+  in.notice = platform_->Share().CurrentNotice(platform_->Now());
+  renderer_->RenderFrame(in);
+}
+
+void WebClient::PageFrame(double now) {
+  const double dt = lastPageTime_ < 0.0 ? kStepSeconds : now - lastPageTime_;
+  lastPageTime_ = now;
+  Tick(dt);
+  Render();
+  if (firstFrameReported_) return;
+  firstFrameReported_ = true;
+  BrowserStorage::ReportFirstFrame();
+}
+
+void WebClient::Advance(double seconds) {
+  const long long steps = std::llround(seconds / kStepSeconds);
+  for (long long i = 0; i < steps; ++i) Tick(kStepSeconds);
+  Render();
+}
+
+void WebClient::Suspend() {
+  if (platform_)
+    if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+  BrowserStorage::FlushNow();
+}
+
+}  // namespace lumora

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/Math.h"
+#include "platform/gl/GameLook.h"
+
+namespace lumora {
+
+class GlRenderer;
+class Scene;
+class UIInput;
+class WebPlatform;
+
+// The game in a browser page: a WebGL 2 canvas sized to the page, touch and mouse as the finger, OpenAL
+// sound and the data folder in the browser's storage; the same boot and frame as the window client. The
+// page's animation frames drive it.
+class WebClient {
+ public:
+  static constexpr double kStepSeconds = 1.0 / 60.0;
+
+  struct Options {
+    const char* canvas = "#canvas";
+    std::filesystem::path dataFolder;
+    uint64_t seed = 1;
+    bool sound = true;
+    // Drawable pixels on the longer side at most: phones with dense screens would otherwise fill far more
+    // pixels than the picture needs.
+    int maxDrawableSide = 1920;
+  };
+
+  explicit WebClient(Options options);
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  // Creates the WebGL 2 context, boots the game and hooks up input. False (with a log line) on failure.
+  bool Start();
+  // Hands the frames to the page's animation loop; returns at once.
+  void RunInPage();
+
+  // One animation frame at page time `now` (seconds).
+  void PageFrame(double now);
+  void Tick(double dt);
+  void Render();
+  // `seconds` of game time in steps of kStepSeconds, at once, then one picture.
+  void Advance(double seconds);
+  // Writes the preferences journal through and copies the data folder out (page hidden or closing).
+  void Suspend();
+
+  // The finger, in the canvas element's CSS pixels (origin top-left).
+  void PointerDown(Vec2 cssPoint);
+  void PointerMove(Vec2 cssPoint);
+  void PointerUp(Vec2 cssPoint);
+  // Canvas units (origin lower-left) to the canvas element's CSS pixels (origin top-left).
+  Vec2 CanvasToCss(Vec2 canvasPoint) const;
+  bool TouchActive() const { return finger_ >= 0; }
+  bool MouseActive() const { return mouseDown_; }
+  void SetFinger(int id) { finger_ = id; }
+  int Finger() const { return finger_; }
+  void SetMouseDown(bool down) { mouseDown_ = down; }
+
+  Scene& scene() { return *scene_; }
+  UIInput& input() { return *input_; }
+  WebPlatform& platform() { return *platform_; }
+  GlRenderer& renderer() { return *renderer_; }
+  double GameSeconds() const { return gameSeconds_; }
+  uint64_t Frames() const { return frames_; }
+
+ private:
+  bool CreateContext();
+  void Boot();
+  void Shutdown();
+  void HookInput();
+  void FitCanvas();
+  Vec2 CssToCanvas(Vec2 cssPoint) const;
+
+  Options options_;
+  intptr_t context_ = 0;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<WebPlatform> platform_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<UIInput> input_;
+  GameLook look_;
+  int drawableWidth_ = 1;
+  int drawableHeight_ = 1;
+  double cssWidth_ = 1.0;
+  double cssHeight_ = 1.0;
+  double lastPageTime_ = -1.0;
+  double gameSeconds_ = 0.0;
+  uint64_t frames_ = 0;
+  uint64_t loads_ = 0;
+  bool firstFrameReported_ = false;
+  bool overlayFinger_ = false;
+  int finger_ = -1;  // the touch that acts as the finger; others are ignored
+  bool mouseDown_ = false;
+};
+
+}  // namespace lumora

@@ -1,0 +1,242 @@
+// End-to-end check of the browser version in headless Chromium: load, first frame, touch play, the
+// page's driver call, progress kept over a reload, a picture that is not blank; and the figures (sizes,
+// page load to first frame, frames per second of the rope map on software GL).
+// Usage: node tests/web/e2e.cjs <site folder> [figures.json]
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || 'build/web/site');
+const figuresFile = process.argv[3] || path.join(site, '..', 'figures.json');
+const chromiumPath = process.env.LUMORA_CHROMIUM || '/usr/bin/chromium';
+const root = path.resolve(__dirname, '..', '..');
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail === undefined ? '' : ': ' + detail}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0', '--quiet'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      const m = /(http:\/\/\S+)/.exec(String(chunk));
+      if (m) resolve({ server, url: m[1] });
+    });
+  });
+}
+
+async function driver(page, line) {
+  return JSON.parse(await page.evaluate((l) => window.lumora.driver(l), line));
+}
+
+async function state(page) {
+  const a = await driver(page, 'state');
+  if (!a.ok) throw new Error('state refused: ' + JSON.stringify(a));
+  return a.state;
+}
+
+async function waitFirstFrame(page) {
+  await page.waitForFunction(() => window.Module && Module.lumoraTimes && Module.lumoraTimes.firstFrame,
+                             null, { timeout: 60000 });
+  return page.evaluate(() => Module.lumoraTimes.firstFrame);
+}
+
+// Where a game object is on the page, in CSS pixels of the viewport.
+async function centreOf(page, name) {
+  const a = await driver(page, 'rect ' + name);
+  if (!a.ok) throw new Error(`no rect for ${name}: ${a.error}`);
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + a.css.x + a.css.width / 2, y: box.y + a.css.y + a.css.height / 2 };
+}
+
+// Real touch events through the browser's input pipeline: press, hold, drag and release.
+async function touch(cdp, type, point) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }] });
+}
+
+async function waitStorageIdle(page) {
+  await page.waitForFunction(() => window.lumora.storageIdle() && Module.lumoraStorage.flushes > 0, null,
+                             { timeout: 15000 });
+}
+
+// Distinct colours in a sample of the screenshot: a blank or single-colour picture has one or two.
+async function pictureVariety(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    for (let i = 0; i < d.length; i += 4 * 97) colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | d[i + 2] >> 3);
+    return colours.size;
+  }, png.toString('base64'));
+}
+
+function sizes() {
+  const out = {};
+  let raw = 0, gz = 0;
+  for (const f of ['lumora-web.wasm', 'lumora-web.js', 'lumora-web.data']) {
+    const bytes = fs.readFileSync(path.join(site, f));
+    out[f] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+    if (f !== 'lumora-web.data') { raw += out[f].bytes; gz += out[f].gzip; }
+  }
+  out.wasmPlusJs = { bytes: raw, gzip: gz };
+  return out;
+}
+
+async function main() {
+  const figures = { sizes: sizes() };
+  check(figures.sizes.wasmPlusJs.bytes <= 3 * 1024 * 1024, '.wasm + .js within 3 MB',
+        `${figures.sizes.wasmPlusJs.bytes} bytes, ${figures.sizes.wasmPlusJs.gzip} gzipped`);
+
+  const { server, url } = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-extensions',
+           '--disable-default-apps', '--mute-audio'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                               hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+
+    await page.goto(url);
+    figures.firstFrameMs = Math.round(await waitFirstFrame(page));
+    check(true, 'first frame', `${figures.firstFrameMs} ms after navigation`);
+
+    let s = await state(page);
+    check(s.initialized && s.gameState === 'GAME', 'the game runs in the page', `${s.gameState}`);
+    check(s.reels.length === 0, 'a fresh player has no reel', s.reels.length);
+    const startMoney = s.money;
+    const bad = await driver(page, 'fly away');
+    check(bad.ok === false && /unknown command/.test(bad.error), 'the driver call refuses nonsense', bad.error);
+
+    // Press, hold and drag on the play area, then release.
+    const play = await centreOf(page, 'MenuGame.Touch');
+    const idleSpeed = s.speed;
+    await touch(cdp, 'touchStart', play);
+    await page.waitForTimeout(300);
+    await touch(cdp, 'touchMove', { x: play.x + 20, y: play.y + 10 });
+    await page.waitForTimeout(100);
+    const held = await state(page);
+    check(held.speed > idleSpeed, 'holding the play area speeds the rotor up', `${idleSpeed} -> ${held.speed}`);
+    await touch(cdp, 'touchEnd', play);
+    await page.touchscreen.tap(play.x, play.y);
+
+    const add = await centreOf(page, 'MenuGame.UpgradeButtons[0].OnClick');
+    await page.touchscreen.tap(add.x, add.y);
+    await page.waitForTimeout(200);
+    s = await state(page);
+    check(s.reels.length === 1, 'a tap on the add-reel button bought a reel', `${s.reels.length} reels`);
+    check(s.addLevel === 1, 'the add level went up', s.addLevel);
+    check(s.money < startMoney, 'the reel was paid for', `${startMoney} -> ${s.money}`);
+
+    // Let it wind a while, so there is income to keep, then measure the rope map's frames.
+    const f0 = (await state(page)).frames;
+    const t0 = Date.now();
+    await page.waitForTimeout(3000);
+    const f1 = (await state(page)).frames;
+    figures.ropeMapFps = Math.round(((f1 - f0) * 1000 / (Date.now() - t0)) * 10) / 10;
+    check(figures.ropeMapFps > 0, 'the rope map keeps drawing', `${figures.ropeMapFps} frames per second`);
+
+    const advanced = await driver(page, 'advance 20');
+    check(advanced.ok, 'advance steps the live game', JSON.stringify(advanced));
+    const before = await state(page);
+    check(before.money > s.money, 'the reel earned money', `${s.money} -> ${before.money}`);
+    await waitStorageIdle(page);
+
+    await page.reload();
+    await waitFirstFrame(page);
+    const after = await state(page);
+    check(after.reels.length === 1, 'the reel is still there after a reload', after.reels.length);
+    check(after.addLevel === before.addLevel, 'the add level was kept', after.addLevel);
+    // Selling goes on until the reload, so the kept money may only be higher.
+    check(after.money >= before.money - 0.01, 'the money was kept', `${before.money} -> ${after.money}`);
+
+    // A shared picture is offered as a download of the PNG file.
+    const download = page.waitForEvent('download', { timeout: 5000 });
+    await page.evaluate(() => {
+      Module.FS.writeFile('/tmp/shared.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47]));
+      Module.lumoraOfferDownload('/tmp/shared.png', 'lumora.png');
+    });
+    check((await download).suggestedFilename() === 'lumora.png', 'a share is offered as a PNG download');
+
+    // After a reload the game finds everything it saved: no error lines at all.
+    const logged = await driver(page, 'log');
+    const errorLines = logged.log.filter((l) => l.error).map((l) => l.text);
+    check(errorLines.length === 0, 'a reloaded game logs no errors', errorLines.slice(0, 5).join(' | '));
+
+    // On to knitting: buy reels as money comes (closing offers on the way) until the knitting button is
+    // there, then go with a real tap.
+    const knitStart = Date.now();
+    let k = await state(page);
+    for (let i = 0; i < 200 && !(k.addLevel >= 4 && k.buttons['MenuGame.OnClick_Knitting'] && !k.popup); i++) {
+      const close = Object.keys(k.buttons).find((b) => k.buttons[b] && b.endsWith('OnClick_Close'));
+      if (k.popup && close) await driver(page, 'press ' + close);
+      else if (k.upgrades[0] && k.upgrades[0].status === 'READY') {
+        await driver(page, 'press MenuGame.UpgradeButtons[0].OnClick');
+      }
+      await driver(page, 'advance 5');
+      k = await state(page);
+    }
+    const knit = await centreOf(page, 'MenuGame.OnClick_Knitting');
+    await page.touchscreen.tap(knit.x, knit.y);
+    await page.waitForTimeout(500);
+    k = await state(page);
+    check(k.mode === 'KNITTING' && k.knit.camera === 'KNITTING', 'from the first reel to knitting',
+          `add level ${k.addLevel}, ${k.mode}, ${Math.round((Date.now() - knitStart) / 100) / 10} s`);
+
+    const png = await page.screenshot();
+    fs.writeFileSync(path.join(site, '..', 'e2e-screenshot.png'), png);
+    const variety = await pictureVariety(page, png);
+    check(variety > 20, 'the screenshot is not blank', `${variety} distinct colours`);
+
+    // A desktop browser: the mouse is the finger, and the portrait canvas sits in a column of a wide window.
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const deskPage = await desk.newPage();
+    deskPage.on('pageerror', (e) => errors.push(e.message));
+    await deskPage.goto(url);
+    await waitFirstFrame(deskPage);
+    await deskPage.waitForFunction(() => JSON.parse(window.lumora.driver('state')).state.initialized);
+    const box = await deskPage.locator('#canvas').boundingBox();
+    check(box.height > box.width, 'the canvas is portrait in a landscape window', `${box.width} x ${box.height}`);
+    const button = await centreOf(deskPage, 'MenuGame.UpgradeButtons[0].OnClick');
+    await deskPage.mouse.click(button.x, button.y);
+    await deskPage.waitForTimeout(200);
+    check((await state(deskPage)).reels.length === 1, 'a mouse click bought a reel');
+    await desk.close();
+
+    check(errors.length === 0, 'no page errors', errors.join('; '));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
+  console.log('figures: ' + JSON.stringify(figures));
+  if (failures) {
+    console.log(`${failures} browser check(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
