@@ -22,7 +22,9 @@ class FullMap {
   static constexpr int kReels = 12;
   static constexpr int kRolls = 100;
 
-  FullMap() {
+  // `rolls` 0 stops once the reels are bought, for a ring that starts winding from nothing; `hold` turns
+  // on the remote switch under which a held screen keeps the rotor at full speed.
+  explicit FullMap(int rolls = kRolls, bool hold = false) : rollsWanted_(rolls) {
     const char* base = std::getenv("LUMORA_BENCH_DIR");
     std::string pattern = std::string(base ? base : "/tmp") + "/lumora-fullmap-XXXXXX";
     if (!::mkdtemp(pattern.data())) return;
@@ -30,7 +32,7 @@ class FullMap {
     // Free reels, and no offers or prompts covering the play area while the rolls wind up.
     std::ofstream(folder_ / "remote_config.json")
         << R"({"BaseAddRopePrice": 0, "IncrementalAddRopePrice": 0, "ShowPopup": false,)"
-        << R"( "RateUsPopupAsTime": 1000000})";
+        << R"( "RateUsPopupAsTime": 1000000, "IsHoldEnable": )" << (hold ? "true" : "false") << "}";
     HeadlessGame::Options options;
     options.dataFolder = folder_;
     options.logToStderr = false;
@@ -41,7 +43,7 @@ class FullMap {
       driver_->Execute("advance 0.1");
     }
     // Tapping keeps the rotor at full speed, so the rolls wind in minutes of game time, not hours.
-    for (int guard = 0; guard < 40000 && Rolls() < kRolls; ++guard) {
+    for (int guard = 0; guard < 40000 && Rolls() < rollsWanted_; ++guard) {
       driver_->Execute("down MenuGame.Touch");
       driver_->Execute("up MenuGame.Touch");
       driver_->Execute("advance 0.25");
@@ -55,7 +57,7 @@ class FullMap {
   FullMap(const FullMap&) = delete;
   FullMap& operator=(const FullMap&) = delete;
 
-  bool Ready() const { return driver_ && Reels() == kReels && Rolls() >= kRolls; }
+  bool Ready() const { return driver_ && Reels() == kReels && Rolls() >= rollsWanted_; }
   std::string Why() const {
     return "full map not reached: " + std::to_string(Reels()) + " reels, " + std::to_string(Rolls()) +
            " rolls";
@@ -67,11 +69,11 @@ class FullMap {
     return MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
   }
   static InputReelGroup* Ring() { return Map() ? Map()->MInputReelGroup : nullptr; }
-
- private:
   static int Reels() { return Map() ? Map()->RopesCount() : 0; }
   static int Rolls() { return Map() ? Map()->RollCount() : 0; }
 
+ private:
+  int rollsWanted_ = kRolls;
   std::filesystem::path folder_;
   std::unique_ptr<Driver> driver_;
 };

@@ -102,6 +102,44 @@ void BM_Merge(benchmark::State& state) {
 }
 BENCHMARK(BM_Merge)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
+// One hour of game time on a full ring that starts with no rolls: left alone, or with the screen held the
+// whole hour (the rotor at full speed, hundreds of rolls wound and never sold). Each hour starts a fresh
+// game; the time is the hour's alone. Registered last: the game's singletons follow the newest game, so
+// the shared full map above is of no use once these have run.
+void HourOfPlay(benchmark::State& state, bool held) {
+  double cpu = 0;
+  int hours = 0;
+  int rolls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto ring = std::make_unique<FullMap>(0, held);
+    if (!ring->Ready()) {
+      state.SkipWithError(ring->Why().c_str());
+      return;
+    }
+    if (held) ring->driver().Execute("down MenuGame.Touch");
+    state.ResumeTiming();
+    const double start = CpuSeconds();
+    MeasuredPlay(ring->game(), 3600.0);
+    cpu += CpuSeconds() - start;
+    state.PauseTiming();
+    ++hours;
+    rolls = FullMap::Rolls();
+    ring.reset();
+    state.ResumeTiming();
+  }
+  state.counters["multiple"] = cpu > 0 ? 3600.0 * hours / cpu : 0;
+  state.counters["rolls"] = rolls;
+}
+void BM_HourIdle(benchmark::State& state) {
+  HourOfPlay(state, false);
+}
+BENCHMARK(BM_HourIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_HourHeld(benchmark::State& state) {
+  HourOfPlay(state, true);
+}
+BENCHMARK(BM_HourHeld)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lumora::bench
 

@@ -41,6 +41,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   auto& to = parent_ ? parent_->children_ : scene_.roots_;
   to.push_back(std::move(self));
+  transform_.Invalidate();
   if (worldPositionStays) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);

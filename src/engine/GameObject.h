@@ -37,6 +37,8 @@ class GameObject {
   GameObject& CreateChild(std::string name);
   // Moves this object under `newParent` (nullptr: the scene root); the world pose stays when asked.
   void SetParent(GameObject* newParent, bool worldPositionStays = false);
+  // Room for `count` children, so objects parked here later move in without allocating.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

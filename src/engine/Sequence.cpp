@@ -3,9 +3,18 @@
 #include <exception>
 #include <string>
 
+#include "engine/FramePool.h"
 #include "engine/Log.h"
 
 namespace lumora {
+
+void* detail::AllocateSequenceFrame(std::size_t size) {
+  return FramePool::Allocate(size);
+}
+
+void detail::FreeSequenceFrame(void* frame, std::size_t size) noexcept {
+  FramePool::Free(frame, size);
+}
 
 void Sequence::promise_type::unhandled_exception() {
   if (parent) {

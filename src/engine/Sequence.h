@@ -9,6 +9,13 @@
 
 namespace lumora {
 
+namespace detail {
+// Sequence frames come from the engine's frame pool (FramePool.h), so starting one in steady play does
+// not reach the heap.
+void* AllocateSequenceFrame(std::size_t size);
+void FreeSequenceFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 // What a suspended sequence is waiting for, written by the awaiter it suspended on. The scene copies it
 // after each run and checks it once per tick; a sequence is only ever resumed by the scene, never by the
 // code that started it.
@@ -33,6 +40,11 @@ class [[nodiscard]] Sequence {
     coro::coroutine_handle<promise_type> child;
     coro::coroutine_handle<promise_type> parent;
     std::exception_ptr error;  // of an awaited sequence, for the one that awaited it
+
+    static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeSequenceFrame(frame, size);
+    }
 
     Sequence get_return_object() {
       return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));

@@ -11,21 +11,39 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+void Transform::RefreshMatrix() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  world_ = p ? p->localToWorldMatrix() * local : local;
+  staleMatrix_ = false;
+  ClearSubtreeStaleAbove();
+}
+
+void Transform::RefreshRotation() const {
+  const Transform* p = parent();
+  worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  staleRotation_ = false;
+  ClearSubtreeStaleAbove();
+}
+
+void Transform::ClearSubtreeStaleAbove() const {
+  // Not stopping at the first clear one: a transform made stale from birth never had its mark set, while
+  // one above it may have.
+  for (const Transform* p = parent(); p; p = p->parent()) p->subtreeStale_ = false;
+}
+
+void Transform::InvalidateTree(bool rotation) {
+  staleMatrix_ = true;
+  if (rotation) staleRotation_ = true;
+  if (subtreeStale_) return;
+  for (const auto& child : owner_.children()) child->transform().Invalidate(rotation);
+  if (rotation) subtreeStale_ = true;
 }
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -35,12 +53,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
   const Transform* p = parent();
-  localRotation_ = p ? glm::inverse(p->rotation()) * world : world;
+  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -8,6 +8,8 @@
 
 namespace lumora {
 
+class FactoryEffect;
+
 // A world text that waits a moment, then rises and fades.
 class FX_Text final : public Component {
  public:
@@ -19,9 +21,16 @@ class FX_Text final : public Component {
   Transform* mTransfrom = nullptr;
   Text* Txt = nullptr;
   float StartTime = 0.0f;  // real time since start
+  // The factory that takes the text back when its time is up; without one the text destroys itself.
+  FactoryEffect* Pool = nullptr;
 
   void Initialize(std::string_view text);
   void Update() override;
+
+ private:
+  Color restColor_{1, 1, 1, 1};
+  bool restColorKept_ = false;
+  double endTime_ = -1.0;  // scaled time at which a pooled text goes back
 };
 
 }  // namespace lumora

@@ -21,10 +21,37 @@ void ReportMissing(std::string_view what, std::string_view where) {
 
 void FactoryEffect::OnCreate() {
   Instance = this;
+  // Texts overlap by a payment or two; the idle list warms up to that without a heap trip mid-play.
+  idleTexts_.reserve(kReservedTexts);
+  gameObject().ReserveChildren(kReservedTexts);
 }
 
 void FactoryEffect::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  // The idle texts are children of this object and go with it.
+  idleTexts_.clear();
+}
+
+void FactoryEffect::ReturnText(FX_Text& text) {
+  GameObject& object = text.gameObject();
+  if (object.IsBeingDestroyed() || gameObject().IsBeingDestroyed()) {
+    scene().Destroy(object);
+    return;
+  }
+  object.SetActive(false);
+  object.SetParent(&gameObject());
+  idleTexts_.push_back(&text);
+}
+
+GameObject* FactoryEffect::ReuseText(const Vec3& pos, GameObject* parent) {
+  if (idleTexts_.empty()) return nullptr;
+  GameObject& fx = idleTexts_.back()->gameObject();
+  idleTexts_.pop_back();
+  fx.SetParent(parent);
+  fx.transform().setPosition(pos);
+  fx.transform().setRotation(QuatIdentity());
+  fx.SetActive(true);
+  return &fx;
 }
 
 GameObject* FactoryEffect::Spawn(const Prefab* prefab, std::string_view field, const Vec3& position,
@@ -47,9 +74,11 @@ GameObject* FactoryEffect::Upgrade(const Vec3& position) {
 }
 
 GameObject* FactoryEffect::Text(const Vec3& pos, std::string_view text, GameObject* parent) {
-  GameObject* fx = Spawn(prfText, "prfText", pos, parent);
+  GameObject* fx = ReuseText(pos, parent);
+  if (!fx) fx = Spawn(prfText, "prfText", pos, parent);
   if (!fx) return nullptr;
   if (auto* label = fx->GetComponentInChildren<FX_Text>(true)) {
+    label->Pool = this;
     label->Initialize(text);
   } else {
     ReportMissing("FX_Text", fx->name());

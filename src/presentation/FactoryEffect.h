@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Prefab.h"
@@ -9,6 +10,7 @@
 
 namespace lumora {
 
+class FX_Text;
 class GameObject;
 
 // Makes the game's short-lived effects from the templates the scene sets. Every operation returns the
@@ -17,6 +19,7 @@ class FactoryEffect final : public BaseFactory {
  public:
   static inline FactoryEffect* Instance = nullptr;
   static constexpr double kEffectLifetime = 2.0;
+  static constexpr size_t kReservedTexts = 16;
 
   const Prefab* prfText = nullptr;
   const Prefab* PrfMerge = nullptr;
@@ -36,6 +39,10 @@ class FactoryEffect final : public BaseFactory {
   GameObject* UIText(GameObject* parent, const Vec3& localPos, std::string_view text);
   GameObject* UIRopeUsedText(GameObject* parent, const Vec3& localPos, std::string_view text);
 
+  // A world text whose time is up waits here, inactive, for the next Text: every payment shows one.
+  void ReturnText(FX_Text& text);
+  size_t IdleTexts() const { return idleTexts_.size(); }
+
  protected:
   void OnCreate() override;
 
@@ -45,8 +52,11 @@ class FactoryEffect final : public BaseFactory {
                   const Gradient& gradient, float scale);
   GameObject* SpawnUI(const Prefab* prefab, std::string_view field, GameObject* parent, const Vec3& localPos);
 
+  GameObject* ReuseText(const Vec3& pos, GameObject* parent);
+
   // Successive pops get different but reproducible colours.
   uint64_t popCount_ = 0;
+  std::vector<FX_Text*> idleTexts_;
 };
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "frame/GameConfigManager.h"
 #include "persistence/PrefUtility.h"
 #include "rope/CustomRollPart.h"
 #include "rope/RopeSystemController.h"
@@ -20,6 +21,9 @@ const std::vector<const Material*>& NoMaterials() {
 void CustomRoll::Initialize(RopeSystemController* system, CustomRoll* previousRoll) {
   MSystem = system;
   PreviousRoll = previousRoll;
+  Parts.reserve(kPartCount);
+  // A full roll holds its new part for a moment beside the one it replaces.
+  if (RollPartsParent) RollPartsParent->gameObject().ReserveChildren(kPartCount + 1);
   AddFill();
 }
 
@@ -34,17 +38,18 @@ void CustomRoll::AddFill() {
     part = factory->RollPart(PreviousRoll->GetLastRollMaterials(), PreviousRoll->GetLastRollType(), parent,
                              rotation);
   } else if (MSystem) {
-    part = factory->RollPart(MSystem->GetCurrentMaterials(),
-                             static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType()), parent, rotation);
+    thread_local std::vector<const Material*> current;
+    MSystem->GetCurrentMaterials(current);
+    part = factory->RollPart(current, static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType()), parent,
+                             rotation);
   }
   if (!part) return;
+  valuedAtIncome_ = -1;
   if (static_cast<int>(Parts.size()) < kPartCount) {
     Parts.push_back(part);
   } else {
     CustomRollPart*& slot = Parts[ActiveIndex % kPartCount];
-    GameObject& old = slot->gameObject();
-    old.SetActive(false);
-    scene().Destroy(old);
+    factory->ReleaseRollPart(slot);
     slot = part;
   }
   ++ActiveIndex;
@@ -56,8 +61,13 @@ float CustomRoll::GetPriceValue() const {
 }
 
 float CustomRoll::GetPriceValue(int incomeLevel) const {
+  const void* config = GameConfigManager::Instance;
+  if (config && valuedWith_ == config && valuedAtIncome_ == incomeLevel) return value_;
   float value = 0.0f;
   for (const CustomRollPart* p : Parts) value += p->GetMoneyValue(incomeLevel);
+  valuedWith_ = config;
+  valuedAtIncome_ = incomeLevel;
+  value_ = value;
   return value;
 }
 
@@ -74,6 +84,15 @@ FactoryRope::eRope CustomRoll::GetLastRollType() const {
 const std::vector<const Material*>& CustomRoll::GetLastRollMaterials() const {
   const CustomRollPart* p = LastPart();
   return p ? p->GetMaterials() : NoMaterials();
+}
+
+void CustomRoll::ReleaseParts(FactoryRope& factory) {
+  for (CustomRollPart* part : Parts) factory.ReleaseRollPart(part);
+  Parts.clear();
+  valuedAtIncome_ = -1;
+  PreviousRoll = nullptr;
+  ActiveIndex = 0;
+  isFilled_ = false;
 }
 
 std::vector<FactoryRope::eRope> CustomRoll::GetRollTypes() const {

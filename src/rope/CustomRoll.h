@@ -37,11 +37,17 @@ class CustomRoll final : public Component {
   FactoryRope::eRope GetLastRollType() const;
   const std::vector<const Material*>& GetLastRollMaterials() const;
   std::vector<FactoryRope::eRope> GetRollTypes() const;
+  // Hands every part to the factory's idle list and starts over empty, for a roll that is sold.
+  void ReleaseParts(FactoryRope& factory);
 
  private:
   const CustomRollPart* LastPart() const;
 
   bool isFilled_ = false;
+  // The sum of the parts for one income level, made again when a part changes.
+  mutable const void* valuedWith_ = nullptr;  // the configuration the gains came from
+  mutable int valuedAtIncome_ = -1;
+  mutable float value_ = 0.0f;
 };
 
 }  // namespace lumora

@@ -15,8 +15,13 @@ const std::vector<const Material*>& NoMaterials() {
 }  // namespace
 
 void CustomRollPart::Initialize(const std::vector<const Material*>& materials, FactoryRope::eRope ropeType) {
-  if (MRenderer) MRenderer->setMaterials(FactoryRope::MapMaterials(MaterialMap, materials));
+  if (MRenderer) {
+    thread_local std::vector<const Material*> slots;
+    FactoryRope::MapMaterials(MaterialMap, materials, slots);
+    MRenderer->assignMaterials(slots);
+  }
   RopeType = ropeType;
+  valuedWith_ = nullptr;
 }
 
 const std::vector<const Material*>& CustomRollPart::GetMaterials() const {
@@ -30,6 +35,7 @@ float CustomRollPart::GetMoneyValue() const {
 float CustomRollPart::GetMoneyValue(int incomeLevel) const {
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config) return 0.0f;
+  if (valuedWith_ == config && valuedAtIncome_ == incomeLevel) return value_;
   float value = 0.0f;
   for (const Material* m : GetMaterials()) {
     const int level = config->MaterialToRopeLevel(m);
@@ -37,6 +43,9 @@ float CustomRollPart::GetMoneyValue(int incomeLevel) const {
     if (level < 0) continue;
     value += config->GetRollSingleRopeGain(level, incomeLevel);
   }
+  valuedWith_ = config;
+  valuedAtIncome_ = incomeLevel;
+  value_ = value;
   return value;
 }
 

@@ -22,6 +22,13 @@ class CustomRollPart final : public Component {
   // Worth at the map's current income level, computed when asked so upgrades raise wound rolls too.
   float GetMoneyValue() const;
   float GetMoneyValue(int incomeLevel) const;
+
+ private:
+  // The strands do not change after Initialize and the gains are fixed per configuration, so the sum is
+  // kept for the income level it was made at; the whole output reel is summed at every winding step.
+  mutable const void* valuedWith_ = nullptr;
+  mutable int valuedAtIncome_ = -1;
+  mutable float value_ = 0.0f;
 };
 
 }  // namespace lumora

@@ -23,6 +23,68 @@ void FactoryRope::OnCreate() {
 
 void FactoryRope::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  // The idle objects are children of this one and go with it.
+  idleParts_.clear();
+  idleRolls_.clear();
+}
+
+void FactoryRope::Park(GameObject& object) {
+  object.SetActive(false);
+  object.SetParent(&gameObject());
+}
+
+template <class T>
+T* FactoryRope::Reuse(std::vector<T*>& idle, const Vec3& position, const Quat& rotation, Transform* parent) {
+  if (idle.empty()) return nullptr;
+  T* component = idle.back();
+  idle.pop_back();
+  GameObject& root = component->gameObject();
+  root.SetParent(parent ? &parent->gameObject() : nullptr);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  root.SetActive(true);
+  return component;
+}
+
+int FactoryRope::TemplateIndexFor(eRope ropeType) const {
+  if (RopeTemplates.empty()) return -1;
+  return std::clamp(static_cast<int>(ropeType), 0, static_cast<int>(RopeTemplates.size()) - 1);
+}
+
+void FactoryRope::ReleaseRollPart(CustomRollPart* part) {
+  if (!part) return;
+  const int index = TemplateIndexFor(part->RopeType);
+  GameObject& object = part->gameObject();
+  if (index < 0 || object.IsBeingDestroyed()) {
+    object.SetActive(false);
+    scene().Destroy(object);
+    return;
+  }
+  if (idleParts_.size() < RopeTemplates.size()) {
+    idleParts_.resize(RopeTemplates.size());
+    for (auto& idle : idleParts_) idle.reserve(kReservedIdle);
+    gameObject().ReserveChildren(kReservedIdle * 2);
+  }
+  Park(object);
+  idleParts_[index].push_back(part);
+}
+
+void FactoryRope::ReleaseRoll(lumora::CustomRoll* roll) {
+  if (!roll) return;
+  GameObject& object = roll->gameObject();
+  if (object.IsBeingDestroyed()) {
+    object.SetActive(false);
+    return;
+  }
+  roll->ReleaseParts(*this);
+  Park(object);
+  idleRolls_.push_back(roll);
+}
+
+size_t FactoryRope::IdleRollParts() const {
+  size_t n = 0;
+  for (const auto& idle : idleParts_) n += idle.size();
+  return n;
 }
 
 template <class T>
@@ -53,7 +115,15 @@ const RopeTemplateSet* FactoryRope::TemplateSetFor(eRope ropeType) const {
 
 std::vector<const Material*> FactoryRope::MapMaterials(const std::vector<MaterialMapElement>& map,
                                                        const std::vector<const Material*>& materials) {
-  std::vector<const Material*> slots(materials);
+  std::vector<const Material*> slots;
+  MapMaterials(map, materials, slots);
+  return slots;
+}
+
+void FactoryRope::MapMaterials(const std::vector<MaterialMapElement>& map,
+                               const std::vector<const Material*>& materials,
+                               std::vector<const Material*>& slots) {
+  slots = materials;
   const size_t n = std::min(map.size(), materials.size());
   for (size_t i = 0; i < n; ++i) {
     const int source = map[i].MapIndex;
@@ -64,7 +134,6 @@ std::vector<const Material*> FactoryRope::MapMaterials(const std::vector<Materia
     }
     slots[i] = materials[source];
   }
-  return slots;
 }
 
 InputReelController* FactoryRope::InputReel(InputReelGroup* mGroup, ReelSlot* sitPoint, int level,
@@ -85,8 +154,10 @@ CustomRoll* FactoryRope::CustomRoll(RopeSystemController* system, Transform* par
                                     const Vec3& localPosition, lumora::CustomRoll* previousRoll,
                                     float scale) {
   const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
-  auto* roll = Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", origin + localPosition,
-                                         QuatIdentity(), parent);
+  auto* roll = Reuse(idleRolls_, origin + localPosition, QuatIdentity(), parent);
+  if (!roll)
+    roll = Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", origin + localPosition, QuatIdentity(),
+                                     parent);
   if (!roll) return nullptr;
   roll->transform().setLocalScale(Vec3(scale));
   roll->Initialize(system, previousRoll);
@@ -97,8 +168,13 @@ CustomRollPart* FactoryRope::RollPart(const std::vector<const Material*>& materi
                                       Transform* parent, const Quat& localRotation) {
   const RopeTemplateSet* set = TemplateSetFor(ropeType);
   const Vec3 origin = parent ? parent->position() : Vec3(0.0f);
-  auto* part =
-      Spawn<CustomRollPart>(set ? set->PrfRollPart : nullptr, "PrfRollPart", origin, QuatIdentity(), parent);
+  const int index = TemplateIndexFor(ropeType);
+  CustomRollPart* part = index >= 0 && index < static_cast<int>(idleParts_.size())
+                             ? Reuse(idleParts_[index], origin, QuatIdentity(), parent)
+                             : nullptr;
+  if (!part)
+    part = Spawn<CustomRollPart>(set ? set->PrfRollPart : nullptr, "PrfRollPart", origin, QuatIdentity(),
+                                 parent);
   if (!part) return nullptr;
   part->transform().setLocalRotation(localRotation);
   part->Initialize(materials, ropeType);

@@ -52,6 +52,8 @@ class FactoryRope final : public BaseFactory {
   };
 
   static inline FactoryRope* Instance = nullptr;
+  // Idle parts and rolls kept without growing the lists: a full line of rolls' worth.
+  static constexpr size_t kReservedIdle = 64;
 
   const Prefab* PrfInputReelController = nullptr;
   const Prefab* PrfCustomRoll = nullptr;
@@ -77,6 +79,17 @@ class FactoryRope final : public BaseFactory {
   // outside the materials is a template fault: logged, and the slot falls back to materials[i].
   static std::vector<const Material*> MapMaterials(const std::vector<MaterialMapElement>& map,
                                                    const std::vector<const Material*>& materials);
+  // The same into `slots`, reusing its buffer.
+  static void MapMaterials(const std::vector<MaterialMapElement>& map,
+                           const std::vector<const Material*>& materials,
+                           std::vector<const Material*>& slots);
+
+  // A part overwritten on its roll, or a sold roll with its parts, waits inactive under the factory and
+  // comes back from RollPart / CustomRoll: winding and selling then allocate nothing.
+  void ReleaseRollPart(CustomRollPart* part);
+  void ReleaseRoll(lumora::CustomRoll* roll);
+  size_t IdleRollParts() const;
+  size_t IdleRolls() const { return idleRolls_.size(); }
 
  protected:
   void OnCreate() override;
@@ -85,6 +98,14 @@ class FactoryRope final : public BaseFactory {
   template <class T>
   T* Spawn(const Prefab* prefab, const char* field, const Vec3& position, const Quat& rotation,
            Transform* parent);
+  // An idle object put back as Spawn would place a new one; nullptr when none waits.
+  template <class T>
+  T* Reuse(std::vector<T*>& idle, const Vec3& position, const Quat& rotation, Transform* parent);
+  void Park(GameObject& object);
+  int TemplateIndexFor(eRope ropeType) const;
+
+  std::vector<std::vector<CustomRollPart*>> idleParts_;  // by entry of RopeTemplates
+  std::vector<lumora::CustomRoll*> idleRolls_;
 };
 
 }  // namespace lumora

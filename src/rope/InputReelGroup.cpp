@@ -384,8 +384,13 @@ void InputReelGroup::FinishMerge() {
 std::vector<const Material*> InputReelGroup::GetCurrentMaterials() const {
   std::vector<const Material*> materials;
   materials.reserve(Ropes.size());
-  for (const InputReelController* reel : Ropes) materials.push_back(reel->GetMaterial());
+  GetCurrentMaterials(materials);
   return materials;
+}
+
+void InputReelGroup::GetCurrentMaterials(std::vector<const Material*>& out) const {
+  out.clear();
+  for (const InputReelController* reel : Ropes) out.push_back(reel->GetMaterial());
 }
 
 std::vector<int> InputReelGroup::GetCurrentRopeLevels() const {

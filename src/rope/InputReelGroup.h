@@ -81,6 +81,8 @@ class InputReelGroup final : public Component {
   void CompleteMerge();
 
   std::vector<const Material*> GetCurrentMaterials() const;
+  // Into a buffer the caller keeps, so the winding does not allocate.
+  void GetCurrentMaterials(std::vector<const Material*>& out) const;
   std::vector<int> GetCurrentRopeLevels() const;
   // The same levels into a buffer the caller keeps, for the per-beat paths that must not allocate.
   void GetCurrentRopeLevels(std::vector<int>& out) const;

@@ -130,6 +130,10 @@ Vec3 OutputReelController::GetRollsMiddleWorldPoint() const {
 
 void OutputReelController::ClearRolls() {
   for (CustomRoll* roll : Rolls) {
+    if (FactoryRope::Instance) {
+      FactoryRope::Instance->ReleaseRoll(roll);
+      continue;
+    }
     roll->gameObject().SetActive(false);
     scene().Destroy(roll->gameObject());
   }

@@ -180,6 +180,14 @@ std::vector<const Material*> RopeSystemController::GetCurrentMaterials() const {
   return MInputReelGroup ? MInputReelGroup->GetCurrentMaterials() : std::vector<const Material*>{};
 }
 
+void RopeSystemController::GetCurrentMaterials(std::vector<const Material*>& out) const {
+  if (MInputReelGroup) {
+    MInputReelGroup->GetCurrentMaterials(out);
+    return;
+  }
+  out.clear();
+}
+
 std::vector<int> RopeSystemController::GetCurrentRopeLevels() const {
   return MInputReelGroup ? MInputReelGroup->GetCurrentRopeLevels() : std::vector<int>{};
 }

@@ -63,6 +63,7 @@ class RopeSystemController final : public Component,
   bool IsReelAddable() const;
   bool IsReelXAddable(int multiplier) const;
   std::vector<const Material*> GetCurrentMaterials() const;
+  void GetCurrentMaterials(std::vector<const Material*>& out) const;
   std::vector<int> GetCurrentRopeLevels() const;
   int GetCurrentMaxRopeLevel() const;
   float GetSpeed() const;

@@ -30,18 +30,24 @@ class FirstSessionStoryTest : public GameFixture {
 
   // One second of an eager player: three taps, then whatever the screen offers. Offers are closed
   // unseen, so nothing but the player's own money pays for the progress.
-  void PlayASecond() {
+  // Returns the state it acted on.
+  Json PlayASecond() {
     for (int tap = 0; tap < 3; ++tap) {
       Run("down MenuGame.Touch");
       Run("up");
     }
     Run("advance 1");
-    const Json s = State();
-    if (s["mode"] == "KNITTING") return Press("MenuKnitting.OnClick_Home");
+    Json s = State();
+    if (s["mode"] == "KNITTING") {
+      Press("MenuKnitting.OnClick_Home");
+      return s;
+    }
     if (!s["popup"].is_null()) {
-      if (Shown(s, "RateUs.OnClick_Close")) return Press("RateUs.OnClick_Close");
-      if (Shown(s, "popup.OnClick_Close")) Press("popup.OnClick_Close");
-      return;
+      if (Shown(s, "RateUs.OnClick_Close"))
+        Press("RateUs.OnClick_Close");
+      else if (Shown(s, "popup.OnClick_Close"))
+        Press("popup.OnClick_Close");
+      return s;
     }
     for (int upgrade : {1, 0, 2})
       if (s["upgrades"][upgrade]["status"] == "READY") {
@@ -53,6 +59,7 @@ class FirstSessionStoryTest : public GameFixture {
       Press("MenuGame.OnClick_Sell");
       ++sales;
     }
+    return s;
   }
 
   // What a player would call their progress.
@@ -82,10 +89,7 @@ TEST_F(FirstSessionStoryTest, FromAnEmptySaveToTheSecondMapAndBack) {
   EXPECT_EQ(State()["reels"], Json::array({0}));
 
   int seconds = 0;
-  while (State()["totalRope"].get<double>() < 5000.0 && seconds < 4 * 3600) {
-    PlayASecond();
-    ++seconds;
-  }
+  while (PlayASecond()["totalRope"].get<double>() < 5000.0 && seconds < 4 * 3600) ++seconds;
   s = State();
   ASSERT_GE(s["totalRope"].get<double>(), 5000.0) << "after " << seconds << " s";
   EXPECT_GT(merges, 0);

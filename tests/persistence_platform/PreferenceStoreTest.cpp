@@ -363,5 +363,35 @@ TEST_F(SqlitePreferenceStoreTest, EditedRowsOutOfRangeReadAsTheDefault) {
   }
 }
 
+// The store remembers what it read and wrote; a write that does not land must not be remembered, or the
+// game would play on with a level the file never got.
+TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsNotWhatLaterReadsAnswer) {
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  store->SetInt("PREF_MERGE_LEVEL", 1);
+  store->SetFloat("PREF_MONEY", 10.0f);
+  ASSERT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 1);
+  ASSERT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 10.0f);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const uint64_t since = Log::NextNumber();
+  store->SetInt("PREF_MERGE_LEVEL", 2);
+  store->SetFloat("PREF_MONEY", 20.0f);
+  EXPECT_TRUE(LoggedErrorSince(since, "PREF_MERGE_LEVEL"));
+  EXPECT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 1);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 10.0f);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  store->SetInt("PREF_MERGE_LEVEL", 3);
+  EXPECT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 3);
+  store.reset();
+  auto reopened = SqlitePreferenceStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("PREF_MERGE_LEVEL", 0), 3);
+  EXPECT_EQ(reopened->GetFloat("PREF_MONEY", 0.0f), 10.0f);
+}
+
 }  // namespace
 }  // namespace lumora

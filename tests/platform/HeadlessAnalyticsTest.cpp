@@ -67,6 +67,35 @@ TEST_F(HeadlessAnalyticsTest, EveryEventIsOneJsonLineAndARecord) {
   EXPECT_TRUE(analytics->EventsSince(4).empty());
 }
 
+// Lines are written without building a JSON value; each must read byte for byte as the value's own text,
+// numbers that need all their digits and texts that need escaping included.
+TEST_F(HeadlessAnalyticsTest, LinesReadExactlyAsTheRecordsJson) {
+  auto analytics = Make(folder_.Path());
+  const double times[] = {0.0, 1.0 / 3.0, 1e-7, 123456789.125, 1e21};
+  const double amounts[] = {0.1, 100.0, -2.5e-5, 3.4028234663852886e38, 7.0 / 9.0};
+  for (size_t i = 0; i < std::size(times); ++i) {
+    now_ = times[i];
+    ParameterBag bag;
+    bag.Set("amount", amounts[i]).Set("source", "Rotate").Set("level", static_cast<int32_t>(i) - 2);
+    analytics->SendEvent("money", static_cast<int32_t>(i), &bag);
+  }
+  ParameterBag escaped;
+  escaped.Set("quote", "say \"hi\"\n").Set("back\\slash", "tab\there").Set("wide", "caf\xc3\xa9");
+  analytics->SendEvent("escapes", 1, &escaped);
+  analytics->TrackEvent("tok\"en");
+  analytics->SendEvent("broken\xff", 2, nullptr);
+
+  std::istringstream in(test::ReadFile(folder_ / "analytics.jsonl"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto& events = analytics->Events();
+  ASSERT_EQ(lines.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i)
+    EXPECT_EQ(lines[i],
+              HeadlessAnalytics::ToJson(events[i]).dump(-1, ' ', false, Json::error_handler_t::replace))
+        << "line " << i;
+}
+
 TEST_F(HeadlessAnalyticsTest, LaterRunsAppendAndBrokenTextKeepsItsLine) {
   Make(folder_.Path())->LevelCompleted(1);
   auto second = Make(folder_.Path());

@@ -65,13 +65,14 @@ TEST_F(FactoryEffectTest, EffectsLiveForTheirLifetimeThenGo) {
     const char* name;
     std::function<GameObject*(FactoryEffect&, GameObject& counter)> make;
     double lifetime;
+    bool pooled = false;  // kept by the factory for the next one instead of destroyed
   };
   const Case cases[] = {
       {"Text",
        [](FactoryEffect& f, GameObject&) {
          return f.Text({1, 2, 3}, "+$5");
        },
-       2.0},
+       2.0, true},
       {"Merge",
        [](FactoryEffect& f, GameObject&) {
          return f.Merge({0, 0, 0}, kRedToBlue, 0.6f);
@@ -113,8 +114,44 @@ TEST_F(FactoryEffectTest, EffectsLiveForTheirLifetimeThenGo) {
     Frames(lifetimeFrames - 6);
     EXPECT_GT(scene.ObjectCount(), before) << "gone too early";
     Frames(12);
+    if (c.pooled) {
+      EXPECT_FALSE(fx->activeInHierarchy()) << "still shown after its lifetime";
+      EXPECT_EQ(fx->parent(), &factory->gameObject());
+      EXPECT_EQ(factory->IdleTexts(), 1u);
+      continue;
+    }
     EXPECT_EQ(scene.ObjectCount(), before) << "still there after its lifetime";
   }
+}
+
+// A text whose time is up comes back for the next payment as if new: placed, unfaded, with its new words.
+TEST_F(FactoryEffectTest, AFinishedTextIsReusedAsIfNew) {
+  GameObject& parent = scene.CreateObject("Turned");
+  parent.transform().setLocalEulerAngles({0, 90, 0});
+  GameObject* first = factory->Text({1, 2, 3}, "+$5");
+  ASSERT_NE(first, nullptr);
+  const Color fresh = first->GetComponent<Text>()->color;
+  Frames(60);
+  EXPECT_LT(first->GetComponent<Text>()->color.a, fresh.a) << "the text should have faded";
+  Frames(90);
+  ASSERT_EQ(factory->IdleTexts(), 1u);
+  const size_t objects = scene.ObjectCount();
+
+  GameObject* second = factory->Text({4, 5, 6}, "+$7", &parent);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(scene.ObjectCount(), objects);
+  EXPECT_EQ(factory->IdleTexts(), 0u);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_EQ(second->parent(), &parent);
+  EXPECT_NEAR(glm::distance(second->transform().position(), Vec3(4, 5, 6)), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(second->transform().rotation(), QuatIdentity())), 1.0f, 1e-5f);
+  const Text* label = second->GetComponent<Text>();
+  EXPECT_EQ(label->text, "+$7");
+  EXPECT_EQ(label->color.a, fresh.a);
+  // And it goes back again after its own lifetime.
+  Frames(130);
+  EXPECT_FALSE(second->activeInHierarchy());
+  EXPECT_EQ(factory->IdleTexts(), 1u);
 }
 
 TEST_F(FactoryEffectTest, PlacesEffectsWithoutRotation) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RopeFixture.h"
+#include "rope/FactoryRope.h"
+#include "rope/OutputReelController.h"
 #include "support/CountingAllocator.h"
 
 namespace lumora {
@@ -35,6 +37,45 @@ TEST_F(SteadyPlayAllocationTest, AnIdlingRotorAllocatesNothingPerFrame) {
     // The income label and the price labels refresh every 0.25 s in place; the guide polls on its beat.
     EXPECT_EQ(AllocatingFrames(2.0), 0) << "map " << map;
   }
+}
+
+// Payments and winding on a map whose rolls were sold once: the sold rolls and their parts, the floating
+// payment texts, the pulse sequences and the money write-through are all reused, so a window that holds
+// both a payment and a fill step allocates nothing. (A map that never sells grows by a roll part per fill
+// step; those objects are new by nature.)
+TEST_F(SteadyPlayAllocationTest, PaymentsAndWindingAfterASaleAllocateNothingPerFrame) {
+  Start();
+  AddReels({0, 1, 2, 0, 1});
+  // Taps keep the rotor fast, so rolls wind in seconds.
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        Map().OnTouchDown({0.0f, 0.0f});
+        Map().OnTouchUp();
+        return Output().RollCount() >= 4;
+      },
+      240.0));
+  Output().SellRolls(1.0f);
+  ASSERT_EQ(Output().RollCount(), 0);
+  ASSERT_GT(FactoryRope::Instance->IdleRolls(), 0u);
+  // Wind a roll again from what was sold, and let the texts and pulses of a few payments come back.
+  ASSERT_TRUE(FramesUntil([&] { return Output().RollCount() >= 2; }, 120.0));
+  game().Advance(3.0);
+
+  int payments = 0;
+  int fillSteps = 0;
+  int allocatingFrames = 0;
+  for (int i = 0; i < 60 * 20 && (payments < 2 || fillSteps < 2); ++i) {
+    const float turnBefore = Group().MoneyTotalRotate;
+    const float windBefore = Output().RotationToRoll;
+    testing::AllocationCount count;
+    game().Frame();
+    if (count.Stop() > 0) ++allocatingFrames;
+    if (Group().MoneyTotalRotate < turnBefore) ++payments;
+    if (Output().RotationToRoll < windBefore) ++fillSteps;
+  }
+  EXPECT_GE(payments, 2);
+  EXPECT_GE(fillSteps, 2);
+  EXPECT_EQ(allocatingFrames, 0) << payments << " payments, " << fillSteps << " fill steps";
 }
 
 }  // namespace

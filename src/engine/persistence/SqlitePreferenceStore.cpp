@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/persistence/MemoryPreferenceStore.h"
+#include "engine/persistence/SqliteMemoryPool.h"
 
 namespace lumora {
 namespace {
@@ -90,6 +91,17 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// Before the first connection, while SQLite still takes an allocator; a process that used SQLite earlier
+// keeps the heap, which costs speed only.
+void UseMemoryPool() {
+  static const bool pooled = [] {
+    const bool ok = SqliteMemoryPool::Install();
+    if (!ok) Log::Info("preferences: SQLite was already running; its memory stays on the heap");
+    return ok;
+  }();
+  (void)pooled;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
@@ -136,6 +148,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const fs:
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Connect(const fs::path& path,
                                                                       std::string* error, bool* damaged) {
   *damaged = false;
+  UseMemoryPool();
   sqlite3* db = nullptr;
   const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // From here the store owns the handle, so every early return closes it.
@@ -261,7 +274,14 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
   ResetOnExit reset(upsertInt_);
   if (!BindKey(upsertInt_, key)) return;
   sqlite3_bind_int(upsertInt_, 2, value);
-  RunWrite(upsertInt_, key);
+  if (!RunWrite(upsertInt_, key)) return;
+  Row row;
+  row.kindType = SQLITE_INTEGER;
+  row.kind = kKindInt;
+  row.intType = SQLITE_INTEGER;
+  row.intValue = value;
+  row.floatType = SQLITE_NULL;
+  Remember(key, true, row);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
@@ -273,7 +293,14 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
   ResetOnExit reset(upsertFloat_);
   if (!BindKey(upsertFloat_, key)) return;
   sqlite3_bind_double(upsertFloat_, 2, value);
-  RunWrite(upsertFloat_, key);
+  if (!RunWrite(upsertFloat_, key)) return;
+  Row row;
+  row.kindType = SQLITE_INTEGER;
+  row.kind = kKindFloat;
+  row.intType = SQLITE_NULL;
+  row.floatType = SQLITE_FLOAT;
+  row.floatValue = value;
+  Remember(key, true, row);
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
@@ -299,12 +326,39 @@ bool SqlitePreferenceStore::IntegrityOk() {
 }
 
 bool SqlitePreferenceStore::Lookup(std::string_view key, Row* row) {
+  if (auto it = known_.find(key); it != known_.end()) {
+    if (it->second.present) *row = it->second.row;
+    return it->second.present;
+  }
+  bool failed = false;
+  const bool present = Query(key, row, &failed);
+  // A failed read proves nothing about the key, so it is asked again next time.
+  if (!failed) Remember(key, present, *row);
+  return present;
+}
+
+void SqlitePreferenceStore::Remember(std::string_view key, bool present, const Row& row) {
+  auto it = known_.find(key);
+  if (it == known_.end()) it = known_.emplace(std::string(key), Known{}).first;
+  it->second.present = present;
+  it->second.row = row;
+}
+
+void SqlitePreferenceStore::Forget(std::string_view key) {
+  if (auto it = known_.find(key); it != known_.end()) known_.erase(it);
+}
+
+bool SqlitePreferenceStore::Query(std::string_view key, Row* row, bool* failed) {
   ResetOnExit reset(select_);
-  if (!BindKey(select_, key)) return false;
+  if (!BindKey(select_, key)) {
+    *failed = true;
+    return false;
+  }
   const int code = sqlite3_step(select_);
   if (code == SQLITE_DONE) return false;
   if (code != SQLITE_ROW) {
     ReportFailure("read", key);
+    *failed = true;
     return false;
   }
   row->kindType = sqlite3_column_type(select_, 0);
@@ -331,10 +385,10 @@ bool SqlitePreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view ke
   return true;
 }
 
-void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
+bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
   for (int attempt = 1;; ++attempt) {
     const int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) return;
+    if (code == SQLITE_DONE) return true;
     // An I/O error rolls the change back and need not come again; one lost write can be a bought level
     // gone while its price stays paid, so it is tried once more. The bindings survive the reset.
     if ((code & 0xff) != SQLITE_IOERR || attempt == kWriteAttempts) break;
@@ -342,6 +396,8 @@ void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view k
     sqlite3_reset(statement);
   }
   ReportFailure("write", key);
+  Forget(key);
+  return false;
 }
 
 void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@ namespace lumora {
 // Preferences in one SQLite file over a single connection in WAL mode. Every write is its own transaction,
 // so an app crash right after it keeps the value; with synchronous=NORMAL the fsyncs wait for checkpoints,
 // which keeps writes cheap enough for the frame thread. A write that meets an I/O error is tried once more
-// before it is reported. Use it from one thread at a time.
+// before it is reported. Use it from one thread at a time, and as the only writer of its file while open:
+// what was read or written is remembered (the game reads the same few levels every frame), and a write
+// that fails forgets its key, so the next read asks the file again.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // The game's way in. A damaged or foreign file is moved aside to "<name>.damaged-<n>" (never deleted) and
@@ -63,8 +66,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool Prepare(std::string* error, bool* damaged);
   bool PrepareStatements(std::string* error, bool* damaged);
   bool Lookup(std::string_view key, Row* row);
+  bool Query(std::string_view key, Row* row, bool* failed);
+  void Remember(std::string_view key, bool present, const Row& row);
+  void Forget(std::string_view key);
   bool BindKey(sqlite3_stmt* statement, std::string_view key);
-  void RunWrite(sqlite3_stmt* statement, std::string_view key);
+  // False, with a log line, when the write did not land.
+  bool RunWrite(sqlite3_stmt* statement, std::string_view key);
   void ReportFailure(std::string_view what, std::string_view key);
 
   std::filesystem::path path_;
@@ -73,6 +80,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* upsertInt_ = nullptr;
   sqlite3_stmt* upsertFloat_ = nullptr;
   bool ready_ = false;
+  struct Known {
+    bool present = false;
+    Row row;
+  };
+  std::map<std::string, Known, std::less<>> known_;
 };
 
 }  // namespace lumora

@@ -17,6 +17,8 @@ class MeshRenderer final : public Component {
 
   const std::vector<const Material*>& materials() const { return materials_; }
   void setMaterials(std::vector<const Material*> materials) { materials_ = std::move(materials); }
+  // Copies into the slots already there, keeping their buffer.
+  void assignMaterials(const std::vector<const Material*>& materials) { materials_ = materials; }
   // The first slot's material; nullptr when the renderer has no slot yet.
   const Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
   // Sets the first slot, creating it when there is none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -67,8 +68,88 @@ Json ParamsToJson(const ParameterBag& bag) {
 
 }  // namespace
 
+// Writes a record's line into one reused buffer, the way ToJson(record).dump() would: the usual event,
+// with plain short texts, then costs no allocation. Numbers go through the JSON library's own serializer
+// so they read exactly as before; a text that needs escaping falls back to the full path.
+class HeadlessAnalytics::LineWriter {
+ public:
+  static constexpr size_t kLineRoom = 512;
+
+  LineWriter()
+      : numbers_(nlohmann::detail::output_adapter<char>(line_), ' ', Json::error_handler_t::replace) {
+    line_.reserve(kLineRoom);
+  }
+
+  // The line for `record` with its newline, or nullptr when the fast path does not apply.
+  const std::string* Write(const AnalyticsRecord& record) {
+    line_.clear();
+    line_ += "{\"seq\":";
+    Integer(record.seq);
+    line_ += ",\"time\":";
+    numbers_.dump(Json(record.time), false, false, 0);
+    line_ += ",\"name\":";
+    if (!Text(record.name)) return nullptr;
+    if (record.level) {
+      line_ += ",\"level\":";
+      Integer(*record.level);
+      line_ += ",\"params\":{";
+      if (!Params(record.params)) return nullptr;
+      line_ += '}';
+    } else {
+      line_ += ",\"token\":";
+      if (!Text(record.token)) return nullptr;
+    }
+    line_ += "}\n";
+    return &line_;
+  }
+
+ private:
+  template <class N>
+  void Integer(N value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line_.append(digits, end);
+  }
+
+  // Printable ASCII without quotes or backslashes is written as it is; anything else needs escaping.
+  bool Text(std::string_view text) {
+    for (char c : text)
+      if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    line_ += '"';
+    line_ += text;
+    line_ += '"';
+    return true;
+  }
+
+  bool Params(const ParameterBag& bag) {
+    bool first = true;
+    for (const auto& [key, value] : bag.Values()) {
+      if (!first) line_ += ',';
+      first = false;
+      if (!Text(key)) return false;
+      line_ += ':';
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        if (!Text(*text)) return false;
+      } else if (const auto* whole = std::get_if<int64_t>(&value)) {
+        Integer(*whole);
+      } else {
+        numbers_.dump(Json(std::get<double>(value)), false, false, 0);
+      }
+    }
+    return true;
+  }
+
+  std::string line_;
+  nlohmann::detail::serializer<Json> numbers_;
+};
+
 HeadlessAnalytics::HeadlessAnalytics(std::filesystem::path dataFolder, std::function<double()> realTime)
-    : dataFolder_(std::move(dataFolder)), realTime_(std::move(realTime)) {}
+    : dataFolder_(std::move(dataFolder)),
+      eventsPath_(dataFolder_.empty() ? std::filesystem::path() : dataFolder_ / kEventsFile),
+      writer_(std::make_unique<LineWriter>()),
+      realTime_(std::move(realTime)) {
+  events_.reserve(kReservedEvents);
+}
 
 HeadlessAnalytics::~HeadlessAnalytics() {
   if (file_) std::fclose(file_);
@@ -123,23 +204,27 @@ Json HeadlessAnalytics::ToJson(const AnalyticsRecord& record) {
 void HeadlessAnalytics::Append(AnalyticsRecord record) {
   record.seq = nextSeq_++;
   record.time = realTime_ ? realTime_() : 0.0;
-  // Text from the game may hold broken UTF-8; replace it rather than lose the line.
-  WriteLine(ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (!dataFolder_.empty()) {
+    if (const std::string* line = writer_->Write(record)) {
+      WriteLine(*line);
+    } else {
+      // Text from the game may hold broken UTF-8; replace it rather than lose the line.
+      WriteLine(ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+    }
+  }
   events_.push_back(std::move(record));
 }
 
 void HeadlessAnalytics::WriteLine(const std::string& line) {
-  if (dataFolder_.empty()) return;
-  const std::filesystem::path path = dataFolder_ / kEventsFile;
   if (!fileOpenTried_) {
     fileOpenTried_ = true;
-    file_ = std::fopen(path.c_str(), "a");
+    file_ = std::fopen(eventsPath_.c_str(), "a");
   }
-  const bool written = file_ && std::fputs(line.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
-                       std::fflush(file_) == 0;
+  const bool written =
+      file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
   if (written || writeFailureReported_) return;
   writeFailureReported_ = true;
-  Log::Error("analytics: cannot write " + path.string() + "; events are kept in memory only");
+  Log::Error("analytics: cannot write " + eventsPath_.string() + "; events are kept in memory only");
 }
 
 std::string HeadlessAnalytics::AdvertisingIdentifier() {

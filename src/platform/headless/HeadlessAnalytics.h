@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,12 +52,19 @@ class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
   // The record as written to the file.
   static nlohmann::ordered_json ToJson(const AnalyticsRecord& record);
 
+  // Room kept for this many records up front; past it the list grows by doubling.
+  static constexpr size_t kReservedEvents = 1024;
+
  private:
+  class LineWriter;
+
   void Append(AnalyticsRecord record);
   void WriteLine(const std::string& line);
   std::string LoadOrMakeIdentifier();
 
   std::filesystem::path dataFolder_;
+  std::filesystem::path eventsPath_;
+  std::unique_ptr<LineWriter> writer_;
   std::function<double()> realTime_;
   std::vector<AnalyticsRecord> events_;
   uint64_t nextSeq_ = 0;
