@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "SaveRecordCheck.h"
+#include "GameRoundTrip.h"
 #include "engine/JsonText.h"
+#include "frame/MainLevelManager.h"
+#include "persistence/SaveSystem.h"
 #include "platform/headless/JsonRemoteConfig.h"
+#include "rope/RopeSystemController.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ using lumora::fuzzing::Fail;
 constexpr const char* kGameKeys[] = {
     "ExponentialIncomePrice", "PopupOrder",           "IsNewMapEnable", "CountToMerge",
     "MinSlotCount",           "DefaultRotatingSpeed", "GiftBoxTimer",   ""};
+// A map with reels on it, so that the values that price, speed and merge them are all in use.
+constexpr const char* kRopeSave =
+    R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":6,"InputReels":[{"ReelLevel":2},{"ReelLevel":0}]}]})";
 // Keys are looked up one by one in the document; a bound keeps a wide object from timing out.
 constexpr size_t kMaxKeysAsked = 64;
 
@@ -51,11 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   lumora::JsonRemoteConfig config(text, "fuzz input");
   std::vector<std::string> keys(std::begin(kGameKeys), std::end(kGameKeys));
-  if (auto document = lumora::ParseJsonSafely(text, nullptr); document && document->is_object())
+  auto document = lumora::ParseJsonSafely(text, nullptr);
+  const bool accepted = document && document->is_object();
+  if (accepted)
     for (const auto& [key, value] : document->items()) {
       if (keys.size() >= kMaxKeysAsked) break;
       keys.push_back(key);
     }
   for (const std::string& key : keys) Ask(config, key);
+  if (!accepted) return 0;
+  // The game played under a configuration it accepted still saves a map that reads back.
+  lumora::fuzzing::PlayAndSaveAgain<lumora::DataRopeSystem>(
+      lumora::SaveSystem::RopeFileName(0).c_str(), kRopeSave, lumora::RopeSystemFromJson,
+      [](lumora::HeadlessGame& game) { game.Advance(0.2); },
+      [](lumora::HeadlessGame&) {
+        auto* levels = lumora::MainLevelManager::Instance;
+        if (!levels || !levels->ActiveRopeSystem) Fail("the game has no map in play", "");
+        levels->ActiveRopeSystem->Refresh();
+      },
+      text);
   return 0;
 }

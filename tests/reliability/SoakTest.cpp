@@ -4,7 +4,9 @@
 // the input did not cause. It stops at its game-time target or its wall-time budget, whichever comes first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -57,6 +59,7 @@ class Soak {
 
   // Runs one command, keeps account of game time and presses; false when the driver failed to answer.
   bool Run(const std::string& command) {
+    Remember(command);
     auto answer = child_->Ask(command);
     if (!answer || !answer->is_object()) {
       ADD_FAILURE() << "no answer to " << command;
@@ -64,10 +67,8 @@ class Soak {
     }
     if (command.rfind("press ", 0) == 0 || command.rfind("down ", 0) == 0)
       presses_ += (*answer)["ok"] == true;
-    if (command == "restart" || command == "kill") {
-      ++restarts_;
-      lastTime_ = 0;
-    }
+    // An in-game restart keeps the process and its clock; only a new process starts the clock again.
+    if (command == "restart" || command == "kill") ++restarts_;
     return Step(*answer);
   }
 
@@ -103,9 +104,21 @@ class Soak {
       if (CausedByTheInput(text)) {
         ++explainedErrors_;
       } else {
-        ADD_FAILURE() << "an error line the input did not cause: " << text;
+        ADD_FAILURE() << "an error line the input did not cause: " << text << "\nthe last commands:\n"
+                      << RecentCommands();
       }
     }
+  }
+
+  // The last commands sent, oldest first: enough to replay what led to a line.
+  void Remember(const std::string& command) { recent_[recentNext_++ % recent_.size()] = command; }
+  std::string RecentCommands() const {
+    std::string out;
+    for (size_t i = 0; i < recent_.size(); ++i) {
+      const std::string& c = recent_[(recentNext_ + i) % recent_.size()];
+      if (!c.empty()) out += "  " + c + "\n";
+    }
+    return out;
   }
 
   void CheckFolder() {
@@ -125,41 +138,65 @@ class Soak {
     return Start(seed);
   }
 
+  // One action of the monkey, then now and then a crash or an in-game restart.
+  bool Act(testing::Monkey& monkey) {
+    if (!CheckState()) return false;
+    for (const std::string& command : monkey.NextAction(state_))
+      if (!Run(command)) return false;
+    ++actions_;
+    const double roll = Uniform(0, 1);
+    if (roll < 0.01) return Crash(random_());
+    if (roll < 0.02) {
+      CheckLog();
+      return Run(roll < 0.015 ? "restart" : "kill");
+    }
+    return true;
+  }
+
+  // The phone put down: the game runs on its own for a while, and the system may end it afterwards.
+  bool Idle() {
+    char command[64];
+    std::snprintf(command, sizeof command, "advance %.3f", Uniform(kIdleMin, kIdleMax));
+    if (!Run(command)) return false;
+    ++idles_;
+    CheckLog();
+    CheckFolder();
+    const double roll = Uniform(0, 1);
+    if (roll < 0.15) return Crash(random_());
+    if (roll < 0.30) return Run("restart");
+    return true;
+  }
+
+  // Sessions of play, each a burst of presses with short waits between, then an idle stretch. The game's
+  // frames are nearly all of the cost and those just after a press (flying coins) cost about twice an
+  // idle one, so the hours come mostly from the stretches while the bursts keep presses, advertisement
+  // outcomes and restarts coming.
   void Play(double targetSeconds, double wallBudget) {
     const auto started = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     testing::Monkey monkey(random_(),
                            {.shortAdvanceMax = 2.0, .longAdvanceMax = 120.0, .longAdvanceShare = 0.25});
     if (!Start(random_())) return;
-    int actions = 0;
-    while (gameSeconds_ < targetSeconds &&
-           std::chrono::duration<double>(Clock::now() - started).count() < wallBudget) {
-      if (!CheckState()) return;
-      for (const std::string& command : monkey.NextAction(state_))
-        if (!Run(command)) return;
-      ++actions;
-      const double roll = std::uniform_real_distribution<double>(0, 1)(random_);
-      if (roll < 0.01) {
-        if (!Crash(random_())) return;
-      } else if (roll < 0.02) {
-        CheckLog();
-        if (!Run(roll < 0.015 ? "restart" : "kill")) return;
-      }
-      if (actions % 25 == 0) {
-        CheckLog();
-        CheckFolder();
-      }
-      if (::testing::Test::HasFatalFailure()) return;
+    while (gameSeconds_ < targetSeconds && elapsed() < wallBudget) {
+      const int burst = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);
+      for (int a = 0; a < burst; ++a)
+        if (!Act(monkey) || ::testing::Test::HasFatalFailure()) return;
+      if (!Idle() || ::testing::Test::HasFatalFailure()) return;
     }
     CheckLog();
     EXPECT_EQ(child_->Quit(), 0);
     CheckFolder();
-    wallSeconds_ = std::chrono::duration<double>(Clock::now() - started).count();
+    wallSeconds_ = elapsed();
+    reachedTarget_ = gameSeconds_ >= targetSeconds;
   }
 
   void Report() const {
     const double hours = gameSeconds_ / 3600.0;
     testing::ReportFigures("soak",
                            {{"gameHours", hours},
+                            {"reachedTarget", reachedTarget_ ? 1 : 0},
+                            {"actions", actions_},
+                            {"idleStretches", idles_},
                             {"presses", presses_},
                             {"restarts", restarts_},
                             {"crashes", crashes_},
@@ -176,6 +213,16 @@ class Soak {
   double gameSeconds() const { return gameSeconds_; }
 
  private:
+  // A burst of actions, then an idle stretch of this many game seconds.
+  static constexpr int kBurstMin = 10;
+  static constexpr int kBurstMax = 40;
+  static constexpr double kIdleMin = 60;
+  static constexpr double kIdleMax = 1200;
+
+  double Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+
   std::filesystem::path folder_;
   std::mt19937_64 random_;
   std::unique_ptr<ChildDriver> child_;
@@ -184,7 +231,12 @@ class Soak {
   double lastTime_ = 0;
   double gameSeconds_ = 0;
   double wallSeconds_ = 0;
+  std::array<std::string, 200> recent_;
+  size_t recentNext_ = 0;
   int presses_ = 0;
+  int actions_ = 0;
+  int idles_ = 0;
+  bool reachedTarget_ = false;
   int restarts_ = 0;
   int crashes_ = 0;
   int explainedErrors_ = 0;
@@ -202,7 +254,11 @@ TEST(Soak, HoursOfPlayKeepTheGameAndItsFilesSound) {
     prefs->SetFloat(PrefUtility::PREF_MONEY, 1e6f);
   }
   Soak soak(folder.path());
-  soak.Play(FromEnvironment("LUMORA_SOAK_HOURS", 24) * 3600, FromEnvironment("LUMORA_SOAK_SECONDS", 60));
+  // A day of game time takes about four minutes of one core in the debug build; the sanitizers run the
+  // game two to three times slower, so they play four hours. The wall budget stays under ctest's timeout on a
+  // loaded machine, and the figures tell whether the target was reached.
+  const double hours = FromEnvironment("LUMORA_SOAK_HOURS", testing::kUnderSanitizer ? 4 : 24);
+  soak.Play(hours * 3600, FromEnvironment("LUMORA_SOAK_SECONDS", testing::kUnderSanitizer ? 150 : 400));
   soak.Report();
   EXPECT_GT(soak.gameSeconds(), 60);
 }

@@ -61,8 +61,10 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
 
 Json ParamsToJson(const ParameterBag& bag) {
   Json params = Json::object();
-  for (const auto& [key, value] : bag.Values())
-    std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
+  for (const auto& entry : bag.Values()) {
+    Json& slot = params[entry.first];
+    std::visit([&slot](const auto& v) { slot = v; }, entry.second);
+  }
   return params;
 }
 
