@@ -1,36 +1,29 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "driver/HeadlessGame.h"
-#include "driver/HudState.h"
+#include "driver/DriverCommands.h"
+#include "driver/HeadlessHost.h"
 
 namespace lumora {
 
-// The line protocol: one command in, one JSON object out, {"ok":true,...} or {"ok":false,"error":...}.
-// Presses act as a player's finger would: only on what is shown, interactable and not covered.
+// The line protocol over the headless game, with every command: scripted advertisement results,
+// restarts and kills are what only a game on a virtual clock can offer.
 class Driver {
  public:
-  explicit Driver(HeadlessGame::Options options) : game_(std::move(options)) {}
+  explicit Driver(HeadlessGame::Options options);
 
-  nlohmann::ordered_json Execute(std::string_view line);
-  bool QuitRequested() const { return quit_; }
-  HeadlessGame& game() { return game_; }
+  nlohmann::ordered_json Execute(std::string_view line) { return commands_.Execute(line); }
+  bool QuitRequested() const { return commands_.QuitRequested(); }
+  HeadlessGame& game() { return host_.game(); }
 
-  nlohmann::ordered_json State();
+  nlohmann::ordered_json State() { return commands_.State(); }
 
  private:
-  nlohmann::ordered_json Press(std::string_view name);
-  nlohmann::ordered_json Pointer(bool down, const std::vector<std::string>& args);
-  nlohmann::ordered_json Pref(std::string_view key);
-  nlohmann::ordered_json File(std::string_view name);
-
-  HeadlessGame game_;
-  HudReportMarks hudMarks_;
-  bool quit_ = false;
+  HeadlessHost host_;
+  DriverCommands commands_{host_};
 };
 
 }  // namespace lumora

@@ -10,7 +10,6 @@
 #include "engine/services/AudioClips.h"
 #include "engine/ui/Graphics.h"
 #include "meta/TutorialManager.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "ui/MenuGame.h"
 #include "ui/UIUpgradeItem.h"
 
@@ -65,31 +64,33 @@ const char* PresetName(HapticPreset preset) {
   return preset == HapticPreset::RigidImpact ? "RigidImpact" : "LightImpact";
 }
 
+Json Sounds(const std::vector<AudioPlay>& plays, size_t& mark) {
+  // A record shorter than the mark is a new run's.
+  if (mark > plays.size()) mark = 0;
+  Json list = Json::array();
+  for (size_t i = mark; i < plays.size(); ++i)
+    list.push_back(Json{{"clip", std::string(ClipName(plays[i].clip))}, {"volume", plays[i].volume}});
+  mark = plays.size();
+  return list;
+}
+
+Json Haptics(const std::vector<HapticPulse>& pulses, size_t& mark) {
+  if (mark > pulses.size()) mark = 0;
+  Json list = Json::array();
+  for (size_t i = mark; i < pulses.size(); ++i) list.push_back(PresetName(pulses[i].preset));
+  mark = pulses.size();
+  return list;
+}
+
 }  // namespace
 
-void AddScreenState(Json& state) {
+void AddHudState(Json& state, const std::vector<AudioPlay>* sounds, const std::vector<HapticPulse>* pulses,
+                 HudReportMarks& marks) {
   state["upgrades"] = Upgrades();
   state["tutorial"] = Tutorial();
   state["popup"] = Popup();
-}
-
-void AddHudState(Json& state, HeadlessPlatform& platform, HudReportMarks& marks) {
-  AddScreenState(state);
-
-  const auto& plays = platform.Audio().Plays();
-  if (marks.sounds > plays.size()) marks.sounds = 0;
-  Json sounds = Json::array();
-  for (size_t i = marks.sounds; i < plays.size(); ++i)
-    sounds.push_back(Json{{"clip", std::string(ClipName(plays[i].clip))}, {"volume", plays[i].volume}});
-  marks.sounds = plays.size();
-  state["sounds"] = std::move(sounds);
-
-  const auto& pulses = platform.Haptics().Pulses();
-  if (marks.pulses > pulses.size()) marks.pulses = 0;
-  Json haptics = Json::array();
-  for (size_t i = marks.pulses; i < pulses.size(); ++i) haptics.push_back(PresetName(pulses[i].preset));
-  marks.pulses = pulses.size();
-  state["haptics"] = std::move(haptics);
+  if (sounds) state["sounds"] = Sounds(*sounds, marks.sounds);
+  if (pulses) state["haptics"] = Haptics(*pulses, marks.pulses);
 }
 
 }  // namespace lumora

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace lumora {
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/RecordingHaptics.h"
 
-class HeadlessPlatform;
+namespace lumora {
 
 // How many recorded sounds and haptic pulses the driver has already reported.
 struct HudReportMarks {
@@ -15,9 +17,9 @@ struct HudReportMarks {
 };
 
 // The HUD's part of the driver state: `upgrades`, `tutorial`, `popup`, and the `sounds` and `haptics`
-// played since the last report (which moves the marks on).
-void AddHudState(nlohmann::ordered_json& state, HeadlessPlatform& platform, HudReportMarks& marks);
-// Only what is on the screen (`upgrades`, `tutorial`, `popup`): clients without recorded sounds use this.
-void AddScreenState(nlohmann::ordered_json& state);
+// played since the last report (which moves the marks on). A null record leaves its key out: a client
+// that plays its sounds without keeping them has nothing to report.
+void AddHudState(nlohmann::ordered_json& state, const std::vector<AudioPlay>* sounds,
+                 const std::vector<HapticPulse>* pulses, HudReportMarks& marks);
 
 }  // namespace lumora

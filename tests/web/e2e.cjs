@@ -127,6 +127,12 @@ async function main() {
     const startMoney = s.money;
     const bad = await driver(page, 'fly away');
     check(bad.ok === false && /unknown command/.test(bad.error), 'the driver call refuses nonsense', bad.error);
+    const refused = [];
+    for (const line of ['ad finished', 'restart', 'kill', 'quit']) refused.push(await driver(page, line));
+    check(refused.every((a) => a.ok === false), 'the page refuses what only the headless driver can do',
+          refused.map((a) => a.error).join(' | '));
+    check(Array.isArray(s.haptics) && !('sounds' in s), 'the page reports its pulses but keeps no sounds',
+          Object.keys(s).join(','));
 
     // Press, hold and drag on the play area, then release.
     const play = await centreOf(page, 'MenuGame.Touch');

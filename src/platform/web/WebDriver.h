@@ -1,10 +1,11 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "driver/DriverCommands.h"
 
 namespace lumora {
 
@@ -12,26 +13,36 @@ class WebClient;
 
 // The driver's line protocol against the game running in the page, so browser tests play the real game
 // the way the headless tests do. The same commands and answers, except: `advance` steps the live game at
-// once; `state` has no `sounds` or `haptics` (the page plays them instead of recording them); `ad`,
-// `restart`, `kill` and `quit` are refused, since the page shows real test advertisements and a reload
-// is the restart. One more command, `rect NAME`, tells where a button or touch target is on the page (CSS
-// pixels of the canvas element), so a test can tap it with a real finger.
-class WebDriver {
+// once, ten minutes at most (the tab waits for it); `state` has no `sounds` (the page plays them without
+// keeping a record) and adds `adOpen` and `frames`; `ad`, `restart`, `kill` and `quit` are refused, since
+// the page shows real test advertisements and a reload is the restart. One more command, `rect NAME`,
+// tells where a button or touch target is on the page (CSS pixels of the canvas element), so a test can
+// tap it with a real finger.
+class WebDriver final : private DriverCommands::Host {
  public:
   explicit WebDriver(WebClient& client) : client_(client) {}
 
-  nlohmann::ordered_json Execute(std::string_view line);
-  nlohmann::ordered_json State();
+  nlohmann::ordered_json Execute(std::string_view line) { return commands_.Execute(line); }
+  nlohmann::ordered_json State() { return commands_.State(); }
 
  private:
-  nlohmann::ordered_json Press(std::string_view name);
-  nlohmann::ordered_json Pointer(bool down, const std::vector<std::string>& args);
-  nlohmann::ordered_json Where(std::string_view name);
-  nlohmann::ordered_json Pref(std::string_view key);
-  nlohmann::ordered_json File(std::string_view name);
-  nlohmann::ordered_json Listing(const std::string& what, const std::vector<std::string>& args);
+  double MaxAdvanceSeconds() const override { return 600.0; }
+  std::string_view MaxAdvanceText() const override { return "ten minutes in the page"; }
+  void Advance(double seconds) override;
+  double Clock() const override;
+  Scene& scene() override;
+  UIInput& input() override;
+  const std::filesystem::path& DataFolder() override;
+  const HeadlessAnalytics& Analytics() override;
+  const std::vector<HapticPulse>* PulsesPlayed() override;
+  void AddHostState(DriverCommands::Json& state) override;
+  std::optional<DriverCommands::Json> HostCommand(const DriverCommands::Words& w) override;
+  std::string_view Refusal(DriverCommands::Optional command) const override;
+
+  DriverCommands::Json Where(std::string_view name);
 
   WebClient& client_;
+  DriverCommands commands_{*this};
 };
 
 }  // namespace lumora

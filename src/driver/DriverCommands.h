@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/HudState.h"
+#include "platform/headless/HeadlessAdvertisingWrapper.h"
+#include "platform/headless/HeadlessAnalytics.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/RecordingHaptics.h"
+
+namespace lumora {
+
+class GameObject;
+class Scene;
+class UIInput;
+
+// The line protocol: one command in, one JSON object out, {"ok":true,...} or {"ok":false,"error":...}.
+// Presses act as a player's finger would: only on what is shown, interactable and not covered. Every
+// client that can be driven answers through this one class; a Host says what its game can do.
+class DriverCommands {
+ public:
+  using Json = nlohmann::ordered_json;
+  using Words = std::vector<std::string>;
+
+  // The commands a host may not offer.
+  enum class Optional { AdOutcome, Restart, Kill, Quit };
+
+  // The game being driven. The accessors are asked anew at every command: a restart replaces what they
+  // answer.
+  class Host {
+   public:
+    virtual ~Host() = default;
+
+    // The longest one `advance` may cover, and how the refusal names it ("one week").
+    virtual double MaxAdvanceSeconds() const = 0;
+    virtual std::string_view MaxAdvanceText() const = 0;
+    virtual void Advance(double seconds) = 0;
+    // What `advance` answers as its time.
+    virtual double Clock() const = 0;
+
+    virtual Scene& scene() = 0;
+    virtual UIInput& input() = 0;
+    virtual const std::filesystem::path& DataFolder() = 0;
+    virtual const HeadlessAnalytics& Analytics() = 0;
+    // What was played, for `sounds` and `haptics`; null leaves the key out (nothing is recorded).
+    virtual const std::vector<AudioPlay>* SoundsPlayed() { return nullptr; }
+    virtual const std::vector<HapticPulse>* PulsesPlayed() { return nullptr; }
+
+    // Keys only this host reports, placed after `adsRequested`.
+    virtual void AddHostState(Json&) {}
+    // A command only this host knows (words[0] is its name), or nullopt when it knows none by that name.
+    virtual std::optional<Json> HostCommand(const Words&) { return std::nullopt; }
+
+    // Why this host refuses an optional command; empty when it offers it.
+    virtual std::string_view Refusal(Optional) const { return {}; }
+    virtual void SetAdOutcome(HeadlessAdvertisingWrapper::ScriptedOutcome) {}
+    virtual void Restart() {}
+    virtual void Kill() {}
+  };
+
+  explicit DriverCommands(Host& host) : host_(host) {}
+
+  Json Execute(std::string_view line);
+  Json State();
+  bool QuitRequested() const { return quit_; }
+
+  static Json Ok();
+  static Json Refuse(std::string_view why);
+  // The touch target or else the button called `name`, for commands that aim a finger at it.
+  static GameObject* FindTarget(Scene& scene, std::string_view name);
+
+ private:
+  Json Advance(const Words& w);
+  Json StateAnswer(const Words& w);
+  Json Press(const Words& w);
+  Json Pointer(const Words& w);
+  Json Ad(const Words& w);
+  Json Relaunch(const Words& w);
+  Json Listing(const Words& w);
+  Json Pref(const Words& w);
+  Json File(const Words& w);
+  Json Quit(const Words& w);
+
+  Host& host_;
+  HudReportMarks hudMarks_;
+  bool quit_ = false;
+};
+
+}  // namespace lumora

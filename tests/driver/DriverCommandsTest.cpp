@@ -1,0 +1,103 @@
+// The commands over a host that offers less than the headless driver, as the page does: its own refusals,
+// its own advance limit, its own keys and commands, and no key for what it does not record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/DriverCommands.h"
+#include "driver/HeadlessHost.h"
+#include "support/TempFolder.h"
+
+namespace lumora {
+namespace {
+
+using Json = DriverCommands::Json;
+
+// The headless game behind a page-like front: no scripted advertisements, no restarts, no sound record.
+class LimitedHost final : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+
+  double MaxAdvanceSeconds() const override { return 60.0; }
+  std::string_view MaxAdvanceText() const override { return "one minute here"; }
+  const std::vector<AudioPlay>* SoundsPlayed() override { return nullptr; }
+  void AddHostState(Json& state) override { state["hostKey"] = 7; }
+  std::optional<Json> HostCommand(const DriverCommands::Words& w) override {
+    if (w[0] != "count") return std::nullopt;
+    Json a = DriverCommands::Ok();
+    a["words"] = w.size();
+    return a;
+  }
+  std::string_view Refusal(DriverCommands::Optional command) const override {
+    return command == DriverCommands::Optional::AdOutcome ? "no scripted advertisements" : "not here";
+  }
+  void Restart() override { ADD_FAILURE() << "a refused restart ran"; }
+  void Kill() override { ADD_FAILURE() << "a refused kill ran"; }
+};
+
+class DriverCommandsTest : public ::testing::Test {
+ protected:
+  DriverCommandsTest() : host_(Options()), commands_(host_) {}
+
+  HeadlessGame::Options Options() const {
+    HeadlessGame::Options options;
+    options.dataFolder = folder_.path();
+    options.logToStderr = false;
+    return options;
+  }
+
+  testing::TempFolder folder_;
+  LimitedHost host_;
+  DriverCommands commands_;
+};
+
+TEST_F(DriverCommandsTest, OptionalCommandsAreRefusedWithTheHostsReasonBeforeTheirArguments) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"ad", "no scripted advertisements"},
+      {"ad finished", "no scripted advertisements"},
+      {"ad maybe", "no scripted advertisements"},
+      {"restart", "not here"},
+      {"kill", "not here"},
+      {"quit", "not here"},
+  };
+  for (const Case& c : cases) {
+    const Json a = commands_.Execute(c.line);
+    EXPECT_EQ(a["ok"], false) << c.line;
+    EXPECT_EQ(a.value("error", ""), c.error) << c.line;
+  }
+  EXPECT_FALSE(commands_.QuitRequested());
+}
+
+TEST_F(DriverCommandsTest, AdvanceKeepsToTheHostsLimit) {
+  EXPECT_EQ(commands_.Execute("advance 60.5")["error"], "seconds out of range (0 to one minute here)");
+  const Json a = commands_.Execute("advance 60");
+  ASSERT_EQ(a["ok"], true);
+  EXPECT_NEAR(a["time"].get<double>(), 60.0, 1e-9);
+}
+
+TEST_F(DriverCommandsTest, StateHasTheHostsKeysAndNoneForWhatItDoesNotRecord) {
+  const Json s = commands_.State();
+  EXPECT_FALSE(s.contains("sounds"));
+  EXPECT_TRUE(s["haptics"].is_array());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : s.items()) keys.push_back(key);
+  const auto ads = std::find(keys.begin(), keys.end(), "adsRequested");
+  ASSERT_NE(ads, keys.end());
+  ASSERT_NE(ads + 1, keys.end());
+  EXPECT_EQ(*(ads + 1), "hostKey");
+  EXPECT_EQ(commands_.Execute("state")["state"]["hostKey"], 7);
+}
+
+TEST_F(DriverCommandsTest, HostCommandsAnswerAndOtherNamesStayUnknown) {
+  EXPECT_EQ(commands_.Execute("count a b")["words"], 3);
+  EXPECT_EQ(commands_.Execute("frobnicate")["error"], "unknown command: frobnicate");
+}
+
+}  // namespace
+}  // namespace lumora
