@@ -42,8 +42,11 @@ const Vec3 kGarmentOffset{0.0f, 2.2f, 0.0f};
 constexpr float kStitchSpacing = 0.12f;
 constexpr float kReelSpacing = 0.42f;
 constexpr float kReelHeight = 0.4f;
-const Vec3 kMapCentre{0.0f, 2.0f, 0.0f};
+// Aimed a little above the rotor with a narrow view, so the rotor and its reels fill the play area
+// between the top bar and the buttons.
+const Vec3 kMapCentre{0.0f, 1.5f, 0.0f};
 const Vec3 kMainCameraPosition{0.0f, 11.0f, -13.0f};
+constexpr float kMainCameraFieldOfView = 39.0f;
 const Vec3 kPivotAngles{0.0f, 90.0f, 90.0f};
 constexpr float kKnittingCameraDistance = 9.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
@@ -243,7 +246,8 @@ void BuildSelling(GameObject& panel, GameObject& canvas, MenuKnitting& menu) {
 }
 
 void BuildHintAndRopeFinished(GameObject& panel, MenuKnitting& menu) {
-  GameObject& hint = ui::Panel(panel, "TapNHoldToKnit", kCenter, {0, -60}, {800, 120});
+  // Above the garment, in the empty sky under the totals, so it never hides the stitches it asks for.
+  GameObject& hint = ui::Panel(panel, "TapNHoldToKnit", kCenter, {0, 330}, {800, 120});
   PlainLabel(hint, "Caption", "MenuKnitting.ObjTapNHoldToKnit", kCenter, {0, 0}, {800, 120}, 64,
              "TAP & HOLD TO KNIT");
   menu.ObjTapNHoldToKnit = &hint;
@@ -323,7 +327,9 @@ void BuildCameras(Scene& scene) {
 
   GameObject& mainRig = root.CreateChild("MainCameraRig");
   GameObject& mainCamera = mainRig.CreateChild("MainCamera");
-  mainCamera.AddComponent<Camera>().aspect = kScreenAspect;
+  auto& mainLens = mainCamera.AddComponent<Camera>();
+  mainLens.aspect = kScreenAspect;
+  mainLens.fieldOfView = kMainCameraFieldOfView;
   mainCamera.transform().setPosition(kMainCameraPosition);
   mainCamera.transform().setRotation(LookRotation(kMapCentre - kMainCameraPosition));
   manager.MainCamera = &mainRig;

@@ -134,8 +134,9 @@ void BuildSettings(GameObject& canvas) {
   ui::AddImage(*settings.imgVibrationOn, "icon_vibration_on").raycastTarget = false;
   settings.imgVibrationOff = &ui::Panel(vibration.gameObject(), "Off", kCenter, {0, 0}, {180, 180});
   ui::AddImage(*settings.imgVibrationOff, "icon_vibration_off").raycastTarget = false;
-  ui::MakeButton(panel, "Privacy", "MenuSettings.OnClick_Privacy", kCenter, {0, -170}, {520, 140},
-                 "button_wide", [&settings] { settings.OnClick_Privacy(); });
+  Button& privacy = ui::MakeButton(panel, "Privacy", "MenuSettings.OnClick_Privacy", kCenter, {0, -170},
+                                   {520, 140}, "button_wide", [&settings] { settings.OnClick_Privacy(); });
+  ui::Label(privacy.gameObject(), "Text", "", kCenter, {0, 0}, {480, 120}, 56, "PRIVACY");
   ui::MakeButton(panel, "Exit", "MenuSettings.OnClick_Exit", {1.0f, 1.0f}, {-60, -60}, {110, 110},
                  "button_close", [&settings] { settings.OnClick_Exit(); });
 }

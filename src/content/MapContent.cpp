@@ -12,6 +12,7 @@
 #include "engine/path/BezierPath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphics.h"
+#include "rope/CustomResultRope.h"
 #include "rope/InputReelGroup.h"
 #include "rope/MoneyPoint.h"
 #include "rope/OutputReelController.h"
@@ -167,8 +168,13 @@ void BuildOutputReel(GameObject& map) {
   auto& reel = reelObject.AddComponent<OutputReelController>();
   reel.MaxLineCount = kLineCount;
 
+  // The incoming rope rises from below and ends inside the spool, never above it. Its lower pieces run
+  // inside the rotor's own rope, a shade thinner so the two never fight over the same pixels.
   GameObject& incoming = reelObject.CreateChild("IncomingRopes");
-  incoming.transform().setLocalPosition(Vec3(0.0f, -0.9f, 0.4f));
+  const float incomingLength =
+      CustomResultRope::kPieceSpacing * static_cast<float>(OutputReelController::kResultRopeLength);
+  incoming.transform().setLocalPosition(Vec3(0.0f, -incomingLength, 0.4f));
+  incoming.transform().setLocalScale(Vec3(0.94f, 1.0f, 0.94f));
   reel.IncomingRopesParent = &incoming.transform();
   GameObject& start = reelObject.CreateChild("RollStartPoint");
   // Ten rolls 0.15 apart centred on the spool.

@@ -50,8 +50,9 @@ GameObject& Picture(GameObject& parent, std::string name, Vec2 anchor, Vec2 posi
   return o;
 }
 
+// Narrow enough to keep clear of the close button in the window's corner; long titles shrink to fit.
 Text& Title(GameObject& window, std::string text) {
-  return ui::Label(window, "TxtTitle", "popup.TxtTitle", kTop, {0, -100}, {760, 110}, 68, std::move(text));
+  return ui::Label(window, "TxtTitle", "popup.TxtTitle", kTop, {0, -100}, {600, 110}, 68, std::move(text));
 }
 
 Text& Description(GameObject& window, std::string text) {

@@ -53,6 +53,12 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
       {{"--frames"}, false, 0, 0, 0},
       {{"--fullscreen"}, false, 0, 0, 0},
       {{"--seed", "many"}, false, 0, 0, 0},
+      {{"--frames", "60", "--press", "MenuGame.OnClick_Settings@0.5"}, true, 540, 960, 60},
+      {{"--press", "MenuGame.OnClick_Settings@0.5"}, false, 0, 0, 0},
+      {{"--frames", "60", "--press", "MenuGame.OnClick_Settings"}, false, 0, 0, 0},
+      {{"--frames", "60", "--press", "@2"}, false, 0, 0, 0},
+      {{"--frames", "60", "--press", "A@-1"}, false, 0, 0, 0},
+      {{"--frames", "60", "--press", "A@soon"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -67,6 +73,18 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
     EXPECT_EQ(parsed.options->windowHeight, c.height) << line;
     EXPECT_EQ(parsed.options->frames, c.frames) << line;
   }
+
+  // Presses keep their order on the line; the name may itself hold an '@'.
+  const auto parsed =
+      ParseClientOptions({"--frames", "9", "--press", "a@b@1.5", "--press", "c@0", "--seed", "4"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  ASSERT_EQ(parsed.options->presses.size(), 2u);
+  EXPECT_EQ(parsed.options->presses[0].name, "a@b");
+  EXPECT_DOUBLE_EQ(parsed.options->presses[0].seconds, 1.5);
+  EXPECT_EQ(parsed.options->presses[1].name, "c");
+  EXPECT_TRUE(parsed.options->seedGiven);
+  EXPECT_EQ(parsed.options->seed, 4u);
+  EXPECT_FALSE(ParseClientOptions({}).options->seedGiven);
 }
 
 TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) {
@@ -324,6 +342,51 @@ TEST_F(TextLayoutTest, ReadsUtf8AndShowsBrokenBytesAsAMark) {
   EXPECT_EQ(FontAtlas::NextCodepoint("\xE2\x82", cut), 0xFFFDu);
   EXPECT_TRUE(atlas.Find(0xE9).visible);
   EXPECT_EQ(atlas.Find(0x4E2D).advance, atlas.Find('?').advance) << "unknown characters show as '?'";
+}
+
+TEST(FontAtlasTest, AFileThatIsNoFontIsRefusedWithALogLine) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"empty.ttf", ""}, {"short.ttf", "\x00\x01"}, {"text.ttf", std::string(4096, 'x')}};
+  for (const Case& c : cases) {
+    std::ofstream(folder.path() / c.name, std::ios::binary) << c.bytes;
+    FontAtlas atlas;
+    EXPECT_FALSE(atlas.Load(folder.path() / c.name)) << c.name;
+    EXPECT_FALSE(atlas.IsLoaded()) << c.name;
+  }
+  FontAtlas missing;
+  EXPECT_FALSE(missing.Load(folder.path() / "none.ttf"));
+}
+
+// The atlas holds distances: the edge at kOnEdge, more inside the ink, less outside, nothing far away.
+TEST_F(TextLayoutTest, TheAtlasHoldsDistancesFromEachGlyphsEdge) {
+  const auto texel = [&](const FontAtlas::Glyph& g, float u, float v) {
+    const float x = (g.u0 + (g.u1 - g.u0) * u) * static_cast<float>(atlas.Width());
+    const float y = (g.v1 + (g.v0 - g.v1) * v) * static_cast<float>(atlas.Height());
+    return static_cast<int>(
+        atlas.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas.Width()) + static_cast<size_t>(x)]);
+  };
+  const FontAtlas::Glyph& dot = atlas.Find('.');
+  ASSERT_TRUE(dot.visible);
+  EXPECT_GT(texel(dot, 0.5f, 0.5f), FontAtlas::kOnEdge + 20) << "the middle of a dot is well inside";
+  EXPECT_LT(texel(dot, 0.02f, 0.02f), 30) << "the padding's corner is far outside";
+  // From the middle of the dot outward the distance only falls.
+  int last = 256;
+  for (float u = 0.5f; u > 0.0f; u -= 0.05f) {
+    const int here = texel(dot, u, 0.5f);
+    EXPECT_LE(here, last + 1) << u;
+    last = here;
+  }
+  // A ring: inside its stroke, then its hole is outside again.
+  const FontAtlas::Glyph& o = atlas.Find('o');
+  EXPECT_LT(texel(o, 0.5f, 0.5f), FontAtlas::kOnEdge);
+  int strongest = 0;
+  for (float u = 0.1f; u < 0.5f; u += 0.02f) strongest = std::max(strongest, texel(o, u, 0.5f));
+  EXPECT_GT(strongest, FontAtlas::kOnEdge + 10);
+  EXPECT_FALSE(atlas.Find(' ').visible);
 }
 
 TEST(MeshCatalogTest, NamesBuildShapesWithTheirMaterialSlots) {

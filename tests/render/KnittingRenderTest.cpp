@@ -2,12 +2,15 @@
 // picture goes to the share sheet with a notice on screen.
 #ifdef LUMORA_HAS_DESKTOP
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 
 #include "RenderTestKit.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
@@ -96,6 +99,34 @@ TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
   ASSERT_GT(left, 4);
   EXPECT_GE(blueKnitted, shown * 9 / 10);
   EXPECT_GE(greyLeft, left * 9 / 10);
+}
+
+// Minimised with a finger on a colour: the finger lets go, knitting stops, and closing the window keeps
+// every stitch the rope was paid for.
+TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheStitches) {
+  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  KnitItem* garment = Garment();
+  ASSERT_TRUE(garment);
+  PointerHandler* colour = UIInput::FindHandler(client().scene(), "MenuKnitting.UIKnitItemColors[1]");
+  ASSERT_TRUE(colour);
+  client().CanvasPointerDown(UIRectOf(colour->gameObject()).Center());
+  client().Advance(1.5);
+  const int knitted = garment->CurrentIndex();
+  ASSERT_GT(knitted, 3);
+
+  SDL_Event minimised{};
+  minimised.type = SDL_WINDOWEVENT;
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  ASSERT_EQ(SDL_PushEvent(&minimised), 1);
+  client().Advance(1.5);
+  EXPECT_FALSE(client().input().IsPointerDown());
+  EXPECT_LE(garment->CurrentIndex(), knitted + 1) << "nothing knits on unseen";
+  const int kept = garment->CurrentIndex();
+
+  client_.reset();
+  ASSERT_TRUE(BootKnitting());
+  ASSERT_TRUE(Garment());
+  EXPECT_EQ(Garment()->CurrentIndex(), kept);
 }
 
 TEST_F(KnittingRenderTest, SharingRendersTheGarmentAndTellsThePlayerWhereItWent) {

@@ -32,6 +32,20 @@ bool ParseWindow(std::string_view text, int& width, int& height) {
   return true;
 }
 
+// NAME@SECONDS, the seconds from 0 to a day.
+bool ParsePress(std::string_view text, ClientOptions::Press& out) {
+  const size_t at = text.rfind('@');
+  if (at == std::string_view::npos || at == 0) return false;
+  const std::string_view seconds = text.substr(at + 1);
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+  if (seconds.empty() || ec != std::errc() || ptr != seconds.data() + seconds.size()) return false;
+  if (!(value >= 0.0 && value <= 86400.0)) return false;
+  out.name = std::string(text.substr(0, at));
+  out.seconds = value;
+  return true;
+}
+
 ParsedClientOptions Refuse(std::string why) {
   return ParsedClientOptions{std::nullopt, std::move(why)};
 }
@@ -40,9 +54,10 @@ ParsedClientOptions Refuse(std::string why) {
 
 const char* ClientUsage() {
   return "usage: lumora [--data-dir DIR] [--remote-config FILE] [--window WxH] [--seed N]\n"
-         "              [--frames N [--screenshot FILE.png]]\n"
+         "              [--frames N [--screenshot FILE.png] [--press NAME@SECONDS]...]\n"
          "  --frames N        render N frames on the virtual clock (1/60 s each), then exit\n"
-         "  --screenshot FILE write the last of those frames as a PNG\n";
+         "  --screenshot FILE write the last of those frames as a PNG\n"
+         "  --press NAME@S    tap the button NAME (as the driver names it) S seconds into those frames\n";
 }
 
 ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
@@ -54,7 +69,7 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
       continue;
     }
     const bool takesValue = arg == "--data-dir" || arg == "--remote-config" || arg == "--window" ||
-                            arg == "--frames" || arg == "--screenshot" || arg == "--seed";
+                            arg == "--frames" || arg == "--screenshot" || arg == "--seed" || arg == "--press";
     if (!takesValue) return Refuse("unknown argument " + arg);
     if (i + 1 >= args.size()) return Refuse(arg + " needs a value");
     const std::string& value = args[++i];
@@ -75,11 +90,19 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (value.empty()) return Refuse("--screenshot needs a file");
       options.screenshot = value;
+    } else if (arg == "--press") {
+      ClientOptions::Press press;
+      if (!ParsePress(value, press))
+        return Refuse("--press takes NAME@SECONDS, the seconds from 0 to 86400, not " + value);
+      options.presses.push_back(std::move(press));
     } else if (!ParseWhole(value, options.seed)) {
       return Refuse("--seed takes a whole number, not " + value);
+    } else {
+      options.seedGiven = true;
     }
   }
   if (!options.screenshot.empty() && options.frames == 0) return Refuse("--screenshot needs --frames N");
+  if (!options.presses.empty() && options.frames == 0) return Refuse("--press needs --frames N");
   return ParsedClientOptions{options, {}};
 }
 

@@ -23,6 +23,14 @@ struct ClientOptions {
   int frames = 0;
   std::filesystem::path screenshot;
   uint64_t seed = 1;
+  bool seedGiven = false;  // --seed on the line: played runs draw from it too, not only scripted ones
+  // Scripted runs only: a tap on the button bound to `name` (the driver's names) once `seconds` of the
+  // virtual clock have passed.
+  struct Press {
+    std::string name;
+    double seconds = 0.0;
+  };
+  std::vector<Press> presses;
   bool help = false;
 
   bool IsScripted() const { return frames > 0; }

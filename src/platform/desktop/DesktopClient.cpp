@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "content/MainScene.h"
 #include "engine/Log.h"
@@ -14,11 +15,16 @@
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DataFolder.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
+#include "knitting/KnittingSystem.h"
+#include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/gl/GlRenderer.h"
 #include "presentation/Screenshot.h"
+#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -102,9 +108,6 @@ bool DesktopClient::OpenWindow() {
   SDL_GL_SetSwapInterval(options_.IsScripted() ? 0 : 1);
   Log::Info(std::string("client: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  renderer_ = std::make_unique<GlRenderer>();
-  if (!renderer_->Initialize()) return false;
-  look_.Attach(*renderer_);
   return true;
 }
 
@@ -114,13 +117,23 @@ bool DesktopClient::Start() {
     Log::Error("client: no usable data folder");
     return false;
   }
-  if (!OpenWindow()) return false;
+  renderer_ = std::make_unique<GlRenderer>();
+  // The font needs no context: it bakes while the window and its context open.
+  std::thread font([renderer = renderer_.get()] { renderer->PrepareFont(); });
+  const bool opened = OpenWindow();
+  font.join();
+  if (!opened || !renderer_->Initialize()) return false;
+  look_.Attach(*renderer_);
   Boot();
   return true;
 }
 
 void DesktopClient::Boot() {
   Log::AttachFile(dataFolder_ / "lumora.log");
+  // Scripted runs (and a --seed) draw the leaderboard's jitter from the seed, as the driver does; a played
+  // game draws from the device like a phone.
+  RankingManager::SetSeed(options_.IsScripted() || options_.seedGiven ? std::optional<uint64_t>(options_.seed)
+                                                                      : std::nullopt);
   RemoveLeftoverTemporaries(dataFolder_);
   AdvertisingManager::ResetProcessState();
   DesktopPlatform::Options p;
@@ -140,8 +153,25 @@ void DesktopClient::Boot() {
   loads_ = scene_->LoadCount();
 }
 
+void DesktopClient::Background() {
+  if (!scene_) return;
+  // A finger held while the game leaves the screen is let go where it was, so nothing keeps knitting or
+  // speeding the rotor up unseen.
+  if (input_->IsPointerDown()) input_->PointerUp(lastPointer_);
+  mouseDown_ = false;
+  finger_ = -1;
+  overlayFinger_ = false;
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
+  if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+}
+
 void DesktopClient::Shutdown() {
   if (!scene_) return;
+  // Stitches are written only as the knitting view closes (the rope they cost is stored at once), so a
+  // game closed while knitting closes the view first.
+  if (auto* knitting = scene_->FindObjectOfType<KnittingSystem>(); knitting && knitting->IsActive())
+    knitting->Deactivate();
+  Background();
   input_.reset();
   if (renderer_) renderer_->SetScene(nullptr);
   scene_.reset();
@@ -167,6 +197,7 @@ Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
 
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
+  lastPointer_ = p;
   DesktopAdvertisingWrapper& ads = platform_->Ads();
   overlayFinger_ = ads.Overlay().IsOpen();
   if (overlayFinger_) {
@@ -177,6 +208,7 @@ void DesktopClient::CanvasPointerDown(Vec2 p) {
 }
 
 void DesktopClient::CanvasPointerMove(Vec2 p) {
+  lastPointer_ = p;
   if (overlayFinger_) return;
   input_->PointerMove(p);
 }
@@ -206,11 +238,14 @@ void DesktopClient::HandleEvent(const SDL_Event& e) {
     case SDL_QUIT:
       running_ = false;
       return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Background();
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         visible_ = false;
-        // Going to the background: fold the journal in, as the phone may end the process any time.
-        if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+        // Going to the background: a phone may end the process any time from here.
+        Background();
       } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -318,8 +353,26 @@ bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
   return true;
 }
 
+void DesktopClient::RunDuePresses() {
+  for (size_t& next = nextPress_; next < options_.presses.size(); ++next) {
+    const ClientOptions::Press& press = options_.presses[next];
+    if (press.seconds > clock_ + 1e-9) return;
+    const Button* button = UIInput::FindButton(*scene_, press.name);
+    if (!button || !button->gameObject().activeInHierarchy()) {
+      Log::Error("client: --press " + press.name + ": no such button on screen");
+      continue;
+    }
+    const Vec2 centre = UIRectOf(button->gameObject()).Center();
+    CanvasPointerDown(centre);
+    CanvasPointerUp(centre);
+  }
+}
+
 int DesktopClient::RunScripted() {
+  std::stable_sort(options_.presses.begin(), options_.presses.end(),
+                   [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
   for (int i = 0; i < options_.frames && running_; ++i) {
+    RunDuePresses();
     PumpEvents();
     clock_ += kVirtualFrameSeconds;
     Frame(kVirtualFrameSeconds);

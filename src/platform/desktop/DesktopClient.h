@@ -67,12 +67,16 @@ class DesktopClient {
  private:
   bool OpenWindow();
   void Boot();
+  // What a phone does as the game leaves the screen (minimised, hidden, closed): the finger lets go and
+  // everything not yet on disk is written.
+  void Background();
   void Shutdown();
   void HandleEvent(const SDL_Event& event);
   void PumpEvents();
   void Render();
   int RunInteractive();
   int RunScripted();
+  void RunDuePresses();
   Vec2 WindowSize() const;
 
   ClientOptions options_;
@@ -89,12 +93,14 @@ class DesktopClient {
   double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise
   uint64_t frames_ = 0;
   uint64_t loads_ = 0;
+  size_t nextPress_ = 0;
   uint64_t lastDigest_ = 0;
   bool running_ = true;
   bool visible_ = true;
   bool overlayFinger_ = false;
   int64_t finger_ = -1;  // the touch that acts as the finger; others are ignored
   bool mouseDown_ = false;
+  Vec2 lastPointer_{0.0f};    // canvas units: where the finger was last
   double swapSeconds_ = 0.0;  // a moving average: long swaps mean the display paces the frames
 };
 

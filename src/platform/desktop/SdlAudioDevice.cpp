@@ -29,12 +29,16 @@ const std::vector<float>& NoSamples() {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(bool openOutput) {
-  for (int i = 0; i < kAudioClipCount; ++i)
-    clips_[static_cast<size_t>(i)] = SynthesiseClip(static_cast<AudioClipId>(i), kSampleRate);
+  // Synthesis takes a while and no clip plays before the first frame, so it runs beside the boot.
+  synth_ = std::thread([this] {
+    for (int i = 0; i < kAudioClipCount; ++i)
+      clips_[static_cast<size_t>(i)] = SynthesiseClip(static_cast<AudioClipId>(i), kSampleRate);
+  });
   if (openOutput) OpenOutput();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+  WaitForClips();
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -67,7 +71,12 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
   device->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
+void SdlAudioDevice::WaitForClips() const {
+  if (synth_.joinable()) synth_.join();
+}
+
 const std::vector<float>& SdlAudioDevice::ClipSamples(AudioClipId clip) const {
+  WaitForClips();
   const int index = static_cast<int>(clip);
   if (index < 0 || index >= kAudioClipCount) return NoSamples();
   return clips_[static_cast<size_t>(index)];
@@ -83,6 +92,7 @@ void SdlAudioDevice::Play(int voice, AudioClipId clip, float volume) {
     Log::Error("audio: unknown clip " + std::to_string(index));
     return;
   }
+  WaitForClips();
   std::lock_guard lock(mutex_);
   Voice& v = voices_[static_cast<size_t>(voice)];
   if (clip == AudioClipId::None) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/services/AudioClips.h"
@@ -10,7 +11,8 @@
 
 namespace lumora {
 
-// Three voices mixed into the default sound output. The clips are synthesised when the device is made.
+// Three voices mixed into the default sound output. The clips are synthesised on a thread of their own
+// when the device is made; the first play (or look at a clip) waits for them.
 // Without an output (none asked for, none available) it is silent and its voices keep time through
 // Advance, as the headless device does, so the game hears the same "is playing" either way.
 class SdlAudioDevice final : public AudioDevice {
@@ -43,9 +45,12 @@ class SdlAudioDevice final : public AudioDevice {
   };
 
   void OpenOutput();
+  // Only the game's thread calls it; the output thread mixes only clips a play has waited for.
+  void WaitForClips() const;
   static void Callback(void* self, uint8_t* stream, int bytes);
 
   std::array<std::vector<float>, kAudioClipCount> clips_;
+  mutable std::thread synth_;
   std::array<Voice, kVoiceCount> voices_{};
   mutable std::mutex mutex_;  // the output thread mixes while the game starts voices
   uint32_t device_ = 0;

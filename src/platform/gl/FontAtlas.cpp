@@ -3,9 +3,9 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <iterator>
-#include <thread>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -23,6 +23,82 @@ std::vector<uint32_t> BakedCodepoints() {
   for (uint32_t c : kExtras)
     if (c >= 256) out.push_back(c);
   return out;
+}
+
+struct Seed {
+  int x = -1, y = -1;
+  int d2 = 0;
+};
+
+// A signed distance field from the glyph's anti-aliased coverage: every pixel the outline crosses (or
+// borders) is a seed whose coverage says where in it the edge lies, and two sweeps carry each pixel's
+// nearest seed across the field. Far cheaper than distances to the curves, and as sharp at these sizes.
+void BakeDistances(const stbtt_fontinfo& info, int glyph, float scale, int inkW, int inkH, int w, int h,
+                   std::vector<float>& coverage, std::vector<Seed>& nearest, std::vector<uint8_t>& out) {
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> ink(static_cast<size_t>(inkW) * static_cast<size_t>(inkH));
+  stbtt_MakeGlyphBitmap(&info, ink.data(), inkW, inkH, inkW, scale, scale, glyph);
+  coverage.assign(count, 0.0f);
+  for (int y = 0; y < inkH; ++y)
+    for (int x = 0; x < inkW; ++x)
+      coverage[static_cast<size_t>((y + FontAtlas::kPadding) * w + x + FontAtlas::kPadding)] =
+          static_cast<float>(ink[static_cast<size_t>(y * inkW + x)]) / 255.0f;
+
+  const auto at = [&](int x, int y) { return coverage[static_cast<size_t>(y * w + x)]; };
+  const auto inside = [&](int x, int y) { return at(x, y) >= 0.5f; };
+  nearest.assign(count, Seed{});
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float c = at(x, y);
+      bool seed = c > 0.0f && c < 1.0f;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < w && ny < h && inside(nx, ny) != inside(x, y)) seed = true;
+      }
+      if (seed) nearest[static_cast<size_t>(y * w + x)] = Seed{x, y, 0};
+    }
+  }
+  const auto offer = [&](int x, int y, int nx, int ny) {
+    if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+    const Seed& candidate = nearest[static_cast<size_t>(ny * w + nx)];
+    if (candidate.x < 0) return;
+    const int dx = candidate.x - x, dy = candidate.y - y;
+    const int d2 = dx * dx + dy * dy;
+    Seed& mine = nearest[static_cast<size_t>(y * w + x)];
+    if (mine.x >= 0 && mine.d2 <= d2) return;
+    mine = Seed{candidate.x, candidate.y, d2};
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      offer(x, y, x - 1, y);
+      offer(x, y, x - 1, y - 1);
+      offer(x, y, x, y - 1);
+      offer(x, y, x + 1, y - 1);
+    }
+    for (int x = w - 1; x >= 0; --x) offer(x, y, x + 1, y);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = w - 1; x >= 0; --x) {
+      offer(x, y, x + 1, y);
+      offer(x, y, x + 1, y + 1);
+      offer(x, y, x, y + 1);
+      offer(x, y, x - 1, y + 1);
+    }
+    for (int x = 0; x < w; ++x) offer(x, y, x - 1, y);
+  }
+
+  out.assign(count, 0);
+  constexpr float kValuePerPixel = static_cast<float>(FontAtlas::kOnEdge) / FontAtlas::kPadding;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Seed& s = nearest[static_cast<size_t>(y * w + x)];
+      if (s.x < 0) continue;  // an empty glyph: stays far outside
+      const float reach = std::sqrt(static_cast<float>(s.d2));
+      const float signedDistance = (inside(x, y) ? reach : -reach) + at(s.x, s.y) - 0.5f;
+      const float value = static_cast<float>(FontAtlas::kOnEdge) + signedDistance * kValuePerPixel;
+      out[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+    }
+  }
 }
 
 }  // namespace
@@ -53,9 +129,13 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
     Log::Error("font: cannot read " + file.string() + "; labels are not drawn");
     return false;
   }
-  font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(font->bytes.data(), 0);
-  if (font->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
+  in.seekg(0, std::ios::end);
+  font->bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(font->bytes.data()), static_cast<std::streamsize>(font->bytes.size()));
+  // Too short to hold a font's tables: never handed to the parser.
+  const int offset = in && font->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(font->bytes.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
     Log::Error("font: " + file.string() + " is not a TrueType font; labels are not drawn");
     return false;
   }
@@ -79,7 +159,7 @@ void FontAtlas::Bake() {
   struct Baked {
     uint32_t codepoint;
     Glyph glyph;
-    unsigned char* bitmap;
+    std::vector<uint8_t> bitmap;
     int w, h, x, y;
     int index;
   };
@@ -87,31 +167,26 @@ void FontAtlas::Bake() {
   for (uint32_t c : BakedCodepoints()) {
     const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
     if (index == 0 && c != ' ') continue;
-    baked.push_back(Baked{c, {}, nullptr, 0, 0, 0, 0, index});
+    baked.push_back(Baked{c, {}, {}, 0, 0, 0, 0, index});
   }
-  // Distance fields are slow to make; the glyphs are independent, so they are made side by side.
-  const auto bakeRange = [&](size_t first, size_t step) {
-    for (size_t i = first; i < baked.size(); i += step) {
-      Baked& b = baked[i];
-      int advance = 0, bearing = 0;
-      stbtt_GetGlyphHMetrics(&info, b.index, &advance, &bearing);
-      b.glyph.advance = static_cast<float>(advance) * scale;
-      int xoff = 0, yoff = 0;
-      b.bitmap = stbtt_GetGlyphSDF(&info, scale, b.index, kPadding, kOnEdge,
-                                   static_cast<float>(kOnEdge) / kPadding, &b.w, &b.h, &xoff, &yoff);
-      if (!b.bitmap) continue;
-      b.glyph.visible = true;
-      b.glyph.x0 = static_cast<float>(xoff);
-      b.glyph.x1 = static_cast<float>(xoff + b.w);
-      b.glyph.y1 = static_cast<float>(-yoff);
-      b.glyph.y0 = static_cast<float>(-yoff - b.h);
-    }
-  };
-  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::vector<std::thread> threads;
-  for (size_t w = 1; w < workers; ++w) threads.emplace_back(bakeRange, w, workers);
-  bakeRange(0, workers);
-  for (std::thread& t : threads) t.join();
+  std::vector<float> coverage;
+  std::vector<Seed> nearest;
+  for (Baked& b : baked) {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, b.index, &advance, &bearing);
+    b.glyph.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info, b.index, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) continue;
+    b.w = x1 - x0 + 2 * kPadding;
+    b.h = y1 - y0 + 2 * kPadding;
+    BakeDistances(info, b.index, scale, x1 - x0, y1 - y0, b.w, b.h, coverage, nearest, b.bitmap);
+    b.glyph.visible = true;
+    b.glyph.x0 = static_cast<float>(x0 - kPadding);
+    b.glyph.x1 = static_cast<float>(x0 - kPadding + b.w);
+    b.glyph.y1 = static_cast<float>(-(y0 - kPadding));
+    b.glyph.y0 = static_cast<float>(-(y0 - kPadding) - b.h);
+  }
 
   // Shelves, tallest first, in a fixed-width atlas.
   std::vector<size_t> order(baked.size());
@@ -120,7 +195,7 @@ void FontAtlas::Bake() {
   int x = 1, y = 1, shelf = 0;
   for (size_t i : order) {
     Baked& b = baked[i];
-    if (!b.bitmap) continue;
+    if (b.bitmap.empty()) continue;
     if (x + b.w + 1 > kAtlasWidth) {
       x = 1;
       y += shelf + 1;
@@ -137,11 +212,10 @@ void FontAtlas::Bake() {
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
 
   for (Baked& b : baked) {
-    if (b.bitmap) {
+    if (!b.bitmap.empty()) {
       for (int row = 0; row < b.h; ++row)
-        std::copy_n(b.bitmap + row * b.w, b.w,
+        std::copy_n(b.bitmap.begin() + row * b.w, b.w,
                     pixels_.begin() + static_cast<std::ptrdiff_t>((b.y + row) * width_ + b.x));
-      stbtt_FreeSDF(b.bitmap, nullptr);
       // Atlas rows run top to bottom as baked; v grows downward with them.
       b.glyph.u0 = static_cast<float>(b.x) / static_cast<float>(width_);
       b.glyph.u1 = static_cast<float>(b.x + b.w) / static_cast<float>(width_);

@@ -29,14 +29,20 @@ void GlRenderer::Throttle() {
   fenceSlot_ = (fenceSlot_ + 1) % fences_.size();
 }
 
-bool GlRenderer::Initialize() {
-  const GlslDialect dialect = DialectOfCurrentContext();
+void GlRenderer::PrepareFont() {
+  if (fontPrepared_) return;
+  fontPrepared_ = true;
   const auto start = std::chrono::steady_clock::now();
-  font_.Load(FontAtlas::DefaultFontPath());
+  if (!font_.Load(FontAtlas::DefaultFontPath())) return;
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Log::Info("renderer: font atlas " + std::to_string(font_.Width()) + " x " + std::to_string(font_.Height()) +
             " baked in " + std::to_string(static_cast<int>(ms)) + " ms");
+}
+
+bool GlRenderer::Initialize() {
+  const GlslDialect dialect = DialectOfCurrentContext();
+  PrepareFont();
   if (!world_.Initialize(dialect) || !ui_.Initialize(dialect, font_)) {
     Log::Error("renderer: the GL context cannot run the game's shaders");
     return false;

@@ -52,6 +52,9 @@ class GlRenderer final : public Renderer {
   GlRenderer();
   ~GlRenderer() override;
 
+  // Bakes the font. Needs no GL context, so it may run on another thread while the window opens (and
+  // before Initialize, which bakes it otherwise).
+  void PrepareFont();
   // Needs a current GL context. False (with log lines) when its shaders do not build there.
   bool Initialize();
   bool IsReady() const { return ready_; }
@@ -99,6 +102,7 @@ class GlRenderer final : public Renderer {
   RenderView view_;
   Stats stats_;
   uint64_t digest_ = 0;
+  bool fontPrepared_ = false;
   bool ready_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/Effects.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphics.h"
@@ -105,8 +106,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Initialize(GlslDialect dialect) {
   if (!meshProgram_.Build(dialect, shaders::kMeshVertex, shaders::kMeshFragment, "mesh")) return false;
-  if (!particleProgram_.Build(dialect, shaders::kParticleVertex, shaders::kParticleFragment, "particle"))
-    return false;
+  dialect_ = dialect;
   glGenBuffers(1, &instanceBuffer_);
   MeshLibrary::CreateBuffers(strandMesh_);
 
@@ -287,6 +287,18 @@ void SceneRenderer::Render(const Scene& scene, const RenderView& view, const Can
   digest_ = h;
 }
 
+bool SceneRenderer::ParticleProgramReady() {
+  // Built the first time a burst shows: the first frame has none, and it comes sooner without it.
+  if (!particleTried_) {
+    particleTried_ = true;
+    particleReady_ =
+        particleProgram_.Build(dialect_, shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+    if (!particleReady_)
+      Log::Error("renderer: particles cannot be drawn here; the game goes on without them");
+  }
+  return particleReady_;
+}
+
 void SceneRenderer::Draw(const RenderView& view, double time) {
   if (!ready_) return;
   allInstances_.clear();
@@ -364,7 +376,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     stats_.strands = static_cast<int>(strandRequests_.size());
   }
 
-  if (!particles_.empty()) {
+  if (!particles_.empty() && ParticleProgramReady()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -78,6 +78,7 @@ class SceneRenderer {
   Look LookOf(const Material* material);
   void BuildStrands();
   void Draw(const RenderView& view, double time);
+  bool ParticleProgramReady();
 
   MeshLibrary meshes_;
   GlProgram meshProgram_;
@@ -107,6 +108,9 @@ class SceneRenderer {
   StrandPoints strandPoints_;
   Stats stats_;
   uint64_t digest_ = 0;
+  GlslDialect dialect_ = GlslDialect::Desktop330;
+  bool particleTried_ = false;
+  bool particleReady_ = false;
   bool ready_ = false;
 };
 

@@ -2,6 +2,9 @@
 
 namespace lumora::shaders {
 
+// Lighting and each pattern's colour and weave are worked out per vertex, the lighting for both sides of
+// the surface; the fragment picks the side it sees and adds the weave's ripple. A software rasteriser
+// spends its time per pixel, and runs every branch of a shader there, so the fragment has none.
 const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,19 +17,86 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iLook;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLook;
+out vec4 vWave;     // xy: ripple frequencies along u and v; z + w * sin(ripple) scales the colour
+out float vStripe;  // how much of white the ripple's crests take (candy)
+out float vGlow;
+out vec3 vLightFront;
+out vec3 vShineFront;
+out vec3 vLightBack;
+out vec3 vShineBack;
+
+const float kTurn = 6.2831853;
+
+vec3 Hue(float h) {
+  return clamp(abs(fract(vec3(h) + vec3(0.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
+}
+
+// One side of the surface, from its normal's dot products with the light, the half vector and the view.
+// The highlight's power curve is Schlick's: a divide where pow costs two transcendentals.
+void Light(float ndl, float ndh, float ndv, float up, float gloss, out vec3 light, out vec3 shine) {
+  float diffuse = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
+  vec3 ambient = mix(uGround, uSky, up * 0.5 + 0.5);
+  float power = 8.0 + gloss * 72.0;
+  float x = max(ndh, 0.0);
+  float specular = x / (power - power * x + x) * gloss * 0.6;
+  float edge = 1.0 - max(ndv, 0.0);
+  light = vec3(diffuse * 0.78) + ambient * 0.42;
+  shine = vec3(specular) + edge * edge * edge * 0.22 * mix(uSky, vec3(1.0), 0.5);
+}
+
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(model) * aNormal;
+  vec3 n = normalize(mat3(model) * aNormal);
+  vNormal = n;
   vUv = aUv;
   vColor = aColor * iColor;
-  vLook = iLook;
+  int pattern = int(iLook.x + 0.5);
+  float gloss = iLook.y;
+  vGlow = iLook.z;
+  vWave = vec4(0.0, 0.0, 1.0, 0.0);
+  vStripe = 0.0;
+  if (pattern == 1) {  // rope: a twist
+    vWave = vec4(6.0 * kTurn, 22.0 * kTurn, 0.93, 0.07);
+  } else if (pattern == 2) {  // wood: rings
+    vWave = vec4(0.0, 55.0, 0.88, 0.12);
+    gloss = 0.15;
+  } else if (pattern == 3) {  // metal: fine brushing
+    vWave = vec4(0.0, 120.0, 0.9, 0.1);
+    gloss = 0.9;
+  } else if (pattern == 4) {  // candy: white stripes
+    vWave = vec4(8.0 * kTurn, 3.0 * kTurn, 1.0, 0.0);
+    vStripe = 0.75;
+    gloss = 0.5;
+  } else if (pattern == 5) {  // gold
+    vColor.rgb *= 1.05;
+    gloss = 1.0;
+  } else if (pattern == 6) {  // rainbow rope
+    vColor.rgb = mix(vColor.rgb, Hue(fract(aUv.x * 0.5 + aUv.y * 2.0 + uTime * 0.25)), 0.85);
+    vWave = vec4(6.0 * kTurn, 22.0 * kTurn, 0.9, 0.1);
+  } else if (pattern == 7) {  // coins glow
+    vGlow = max(vGlow, 0.35);
+  } else if (pattern == 8) {  // wool: loops
+    vWave = vec4(25.0, 40.0, 0.88, 0.12);
+  }
+  vec3 v = normalize(uCameraPosition - world.xyz);
+  vec3 l = normalize(uLightDirection);
+  vec3 h = normalize(l + v);
+  float ndl = dot(n, l);
+  float ndh = dot(n, h);
+  float ndv = dot(n, v);
+  Light(ndl, ndh, ndv, n.y, gloss, vLightFront, vShineFront);
+  Light(-ndl, -ndh, -ndv, -n.y, gloss, vLightBack, vShineBack);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -36,66 +106,27 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLook;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uTime;
+in vec4 vWave;
+in float vStripe;
+in float vGlow;
+in vec3 vLightFront;
+in vec3 vShineFront;
+in vec3 vLightBack;
+in vec3 vShineBack;
 uniform float uMirror;
 layout(location = 0) out vec4 fragColor;
 
-vec3 Hue(float h) {
-  vec3 k = clamp(abs(fract(vec3(h) + vec3(0.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
-  return k;
-}
-
 void main() {
-  vec3 n = normalize(vNormal);
   // The face's own normal toward the viewer (uMirror undoes a mirrored view): the inside of an open
   // shape is lit as its inside, whatever way its triangles wind.
-  vec3 facing = normalize(cross(dFdx(vWorld), dFdy(vWorld))) * uMirror;
-  if (dot(n, facing) < 0.0) n = -n;
-  vec3 v = normalize(uCameraPosition - vWorld);
-  vec3 l = normalize(uLightDirection);
-  vec3 base = vColor.rgb;
-  int pattern = int(vLook.x + 0.5);
-  float gloss = vLook.y;
-  float glow = vLook.z;
-  if (pattern == 1) {
-    float twist = sin((vUv.x * 6.0 + vUv.y * 22.0) * 6.2831853);
-    base *= 0.86 + 0.14 * smoothstep(-0.6, 0.6, twist);
-  } else if (pattern == 2) {
-    float rings = sin(vUv.y * 55.0 + sin(vUv.x * 18.0) * 1.5);
-    base *= 0.88 + 0.12 * rings;
-    gloss = 0.15;
-  } else if (pattern == 3) {
-    gloss = 0.9;
-    base *= 0.9 + 0.1 * sin(vUv.y * 120.0);
-  } else if (pattern == 4) {
-    float stripe = step(0.5, fract(vUv.x * 8.0 + vUv.y * 3.0));
-    base = mix(base, vec3(1.0), stripe * 0.75);
-    gloss = 0.5;
-  } else if (pattern == 5) {
-    gloss = 1.0;
-    base *= 1.05;
-  } else if (pattern == 6) {
-    base = mix(base, Hue(fract(vUv.x * 0.5 + vUv.y * 2.0 + uTime * 0.25)), 0.85);
-    base *= 0.9 + 0.1 * sin((vUv.x * 6.0 + vUv.y * 22.0) * 6.2831853);
-  } else if (pattern == 7) {
-    glow = max(glow, 0.35);
-  } else if (pattern == 8) {
-    float loops = sin(vUv.y * 40.0) * sin(vUv.x * 25.0);
-    base *= 0.88 + 0.12 * loops;
-  }
-  float ndl = dot(n, l);
-  float diffuse = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
-  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), 8.0 + gloss * 72.0) * gloss * 0.6;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-  vec3 lit = base * (diffuse * 0.78 + ambient * 0.42) + vec3(specular) + rim * mix(uSky, vec3(1.0), 0.5);
-  lit = mix(lit, base * 1.25 + 0.08, glow);
+  vec3 facing = cross(dFdx(vWorld), dFdy(vWorld)) * uMirror;
+  bool back = dot(vNormal, facing) < 0.0;
+  vec3 light = back ? vLightBack : vLightFront;
+  vec3 shine = back ? vShineBack : vShineFront;
+  float ripple = sin(dot(vUv, vWave.xy));
+  vec3 base = vColor.rgb * (vWave.z + vWave.w * ripple);
+  base = mix(base, vec3(1.0), vStripe * step(0.0, ripple));
+  vec3 lit = mix(base * light + shine, base * 1.25 + 0.08, vGlow);
   fragColor = vec4(lit, vColor.a);
 }
 )";
@@ -161,17 +192,18 @@ void main() {
 }
 )";
 
-// vShape.x picks the shape: 0 rounded box (yz half size, w corner), 2 circle or ring (y radius, z ring
-// width, 0 filled), 3 triangle pointing up (y half width, z half height), 4 star (y radius, z inner
+// vShape.x picks the shape: 0 rounded box (yz half size, w corner), 1 a glyph, 2 circle or ring (y radius, z
+// ring width, 0 filled), 3 triangle pointing up (y half width, z half height), 4 star (y radius, z inner
 // ratio), 5 and up: a rounded box's outline (like 0; the line is x - 5 units wide). vExtra: x fill mode
 // (0 none, 1 horizontal, 2 vertical, 3 radial from the top clockwise), y fill amount, z top-light amount,
 // w soft edge (shadows).
-const std::string_view kUiShapeFragment = R"(
+const std::string_view kUiFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in vec4 vExtra;
 uniform float uPixelsPerUnit;
+uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 
 float BoxDistance(vec2 p, vec2 halfSize, float corner) {
@@ -209,7 +241,6 @@ float StarDistance(vec2 p, float r, float inner) {
 bool Filled(vec2 p, vec2 halfSize) {
   int mode = int(vExtra.x + 0.5);
   float amount = vExtra.y;
-  if (mode == 0) return true;
   if (mode == 1) return (p.x + halfSize.x) <= amount * 2.0 * halfSize.x;
   if (mode == 2) return (p.y + halfSize.y) <= amount * 2.0 * halfSize.y;
   float a = atan(p.x, p.y);
@@ -220,48 +251,35 @@ bool Filled(vec2 p, vec2 halfSize) {
 void main() {
   int kind = int(vShape.x + 0.5);
   float aa = 0.75 / max(uPixelsPerUnit, 0.0001) + vExtra.w;
-  float d;
-  vec2 halfSize = vShape.yz;
-  if (kind == 0) {
-    d = BoxDistance(vLocal, vShape.yz, vShape.w);
-  } else if (kind >= 5) {
-    float line = vShape.x - 5.0;
-    d = abs(BoxDistance(vLocal, vShape.yz, vShape.w) + line * 0.5) - line * 0.5;
-  } else if (kind == 2) {
-    d = length(vLocal) - vShape.y;
-    if (vShape.z > 0.0) d = abs(d + vShape.z * 0.5) - vShape.z * 0.5;
-    halfSize = vec2(vShape.y);
-  } else if (kind == 3) {
-    d = TriangleDistance(vLocal, vShape.yz);
-  } else {
-    d = StarDistance(vLocal, vShape.y, vShape.z);
-    halfSize = vec2(vShape.y);
-  }
+  bool round = kind == 2 || kind == 4;
+  vec2 halfSize = round ? vec2(vShape.y) : vShape.yz;
+  // Boxes, outlines and circles are nearly every quad and cheap, so all three are measured and one kept.
+  float line = max(vShape.x - 5.0, 0.0);
+  float box = BoxDistance(vLocal, vShape.yz, vShape.w);
+  float d = kind >= 5 ? abs(box + line * 0.5) - line * 0.5 : box;
+  float circle = length(vLocal) - vShape.y;
+  if (vShape.z > 0.0) circle = abs(circle + vShape.z * 0.5) - vShape.z * 0.5;
+  if (kind == 2) d = circle;
+  // Triangles, stars and partial fills are rare and dear. A software rasteriser shades every branch of
+  // an if for every pixel, but leaves a loop nobody enters: so they sit in loops of at most one turn.
+  for (int i = 0; i < (kind == 3 ? 1 : 0); ++i) d = TriangleDistance(vLocal, vShape.yz);
+  for (int i = 0; i < (kind == 4 ? 1 : 0); ++i) d = StarDistance(vLocal, vShape.y, vShape.z);
   float alpha = 1.0 - smoothstep(-aa, aa, d);
-  if (!Filled(vLocal, halfSize)) alpha = 0.0;
-  alpha *= vColor.a;
-  if (alpha <= 0.002) discard;
+  for (int i = 0; i < (vExtra.x > 0.5 ? 1 : 0); ++i)
+    if (!Filled(vLocal, halfSize)) alpha = 0.0;
   float light = vExtra.z * (vLocal.y / max(halfSize.y, 1.0));
-  fragColor = vec4(clamp(vColor.rgb * (1.0 + light * 0.35), 0.0, 1.0), alpha);
-}
-)";
-
-// Text from the signed-distance atlas: local = atlas uv, vShape.y softness, vShape.z outline width (the
-// outline is the text colour, darkened).
-const std::string_view kUiGlyphFragment = R"(
-in vec2 vLocal;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vExtra;
-uniform sampler2D uAtlas;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float d = texture(uAtlas, vLocal).r;
-  float soft = vShape.y;
-  float body = smoothstep(0.5 - soft, 0.5 + soft, d);
-  float edge = smoothstep(0.5 - vShape.z - soft, 0.5 - vShape.z + soft, d);
-  vec3 rgb = mix(vColor.rgb * 0.18, vColor.rgb, body);
-  float alpha = max(body, edge * 0.85) * vColor.a;
+  vec3 rgb = clamp(vColor.rgb * (1.0 + light * 0.35), 0.0, 1.0);
+  // Text: local = atlas uv, vShape.y softness, vShape.z outline width (the outline is the text colour,
+  // darkened). The atlas has one level, so its level is given outright inside the loop.
+  for (int i = 0; i < (kind == 1 ? 1 : 0); ++i) {
+    float distance = textureLod(uAtlas, vLocal, 0.0).r;
+    float soft = vShape.y;
+    float body = smoothstep(0.5 - soft, 0.5 + soft, distance);
+    float edge = smoothstep(0.5 - vShape.z - soft, 0.5 - vShape.z + soft, distance);
+    rgb = mix(vColor.rgb * 0.18, vColor.rgb, body);
+    alpha = max(body, edge * 0.85);
+  }
+  alpha *= vColor.a;
   if (alpha <= 0.002) discard;
   fragColor = vec4(rgb, alpha);
 }

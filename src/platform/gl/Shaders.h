@@ -13,10 +13,9 @@ extern const std::string_view kMeshFragment;
 // Camera-facing particles, instanced.
 extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
-// The UI batch: one vertex shader; shapes (rounded boxes, circles, rings, triangles, stars) and glyphs
-// (signed-distance text) each have their own fragment shader, so neither pays for the other's work.
+// The UI batch in one program: shapes (rounded boxes, circles, rings, triangles, stars) and glyphs
+// (signed-distance text), so a whole screen is one draw in painter's order.
 extern const std::string_view kUiVertex;
-extern const std::string_view kUiShapeFragment;
-extern const std::string_view kUiGlyphFragment;
+extern const std::string_view kUiFragment;
 
 }  // namespace lumora::shaders

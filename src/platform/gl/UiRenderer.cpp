@@ -22,8 +22,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Initialize(GlslDialect dialect, const FontAtlas& atlas) {
-  if (!shapes_.Build(dialect, shaders::kUiVertex, shaders::kUiShapeFragment, "ui shape")) return false;
-  if (!glyphs_.Build(dialect, shaders::kUiVertex, shaders::kUiGlyphFragment, "ui glyph")) return false;
+  if (!program_.Build(dialect, shaders::kUiVertex, shaders::kUiFragment, "ui")) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
   glGenBuffers(1, &indices_);
@@ -70,15 +69,11 @@ void UiRenderer::Draw(const UiBatch& batch, const CanvasViewport& v) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const float w = static_cast<float>(v.drawableWidth);
   const float h = static_cast<float>(v.drawableHeight);
-  for (const GlProgram* p : {&shapes_, &glyphs_}) {
-    p->Use();
-    glUniform4f(p->Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h,
-                2.0f * v.offsetX / w - 1.0f, 2.0f * v.offsetY / h - 1.0f);
-  }
-  shapes_.Use();
-  glUniform1f(shapes_.Uniform("uPixelsPerUnit"), v.scale);
-  glyphs_.Use();
-  glUniform1i(glyphs_.Uniform("uAtlas"), 0);
+  program_.Use();
+  glUniform4f(program_.Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h,
+              2.0f * v.offsetX / w - 1.0f, 2.0f * v.offsetY / h - 1.0f);
+  glUniform1f(program_.Uniform("uPixelsPerUnit"), v.scale);
+  glUniform1i(program_.Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
@@ -87,17 +82,9 @@ void UiRenderer::Draw(const UiBatch& batch, const CanvasViewport& v) {
                batch.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(uint32_t)),
                batch.Indices().data(), GL_STREAM_DRAW);
-  const GlProgram* current = nullptr;
-  for (const UiRun& run : batch.Runs()) {
-    const GlProgram* wanted = run.glyphs ? &glyphs_ : &shapes_;
-    if (wanted != current) {
-      wanted->Use();
-      current = wanted;
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(run.firstIndex) * sizeof(uint32_t)));
-    ++drawCalls_;
-  }
+  // The indices are in draw order, runs of glyphs included, so one draw keeps painter's order.
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_INT, nullptr);
+  drawCalls_ = 1;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

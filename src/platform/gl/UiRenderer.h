@@ -9,7 +9,7 @@
 
 namespace lumora {
 
-// Puts a UI batch on screen: one buffer upload, then a draw per run (shapes or glyphs) in order.
+// Puts a UI batch on screen: one buffer upload and one draw, shapes and glyphs alike, in batch order.
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -23,8 +23,7 @@ class UiRenderer {
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  GlProgram shapes_;
-  GlProgram glyphs_;
+  GlProgram program_;
   GLuint vao_ = 0;
   GLuint vertices_ = 0;
   GLuint indices_ = 0;
