@@ -165,6 +165,9 @@ void KnittingSystem::StopKnittingSub() {
   IsKnitting = false;
   if (MNeedleAnimator) MNeedleAnimator->Play("Idle");
   SetNeedleAnimating(false);
+  // The rope for each stitch is spent at once, so the stitches are kept as soon as the finger lifts, not
+  // only when the player leaves knitting: a game closed from here must not lose what the rope paid for.
+  SaveCurrent();
 }
 
 void KnittingSystem::Undo() {
@@ -175,6 +178,7 @@ void KnittingSystem::Undo() {
                                   kUndoEffectScale);
   MItem->RemoveLast();
   RefreshNeedlePos();
+  SaveCurrent();
 }
 
 void KnittingSystem::Sell(float multiplier) {

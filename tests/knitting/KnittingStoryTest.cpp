@@ -429,6 +429,20 @@ TEST_F(KnittingStoryTest, StitchesSurviveLeavingKnittingAndARestart) {
   EXPECT_EQ(Levels(), levels);
 }
 
+TEST_F(KnittingStoryTest, StitchesAreKeptOnceTheFingerLiftsEvenIfTheGameIsKilledInKnitting) {
+  StartWithRope(1000);
+  Enter();
+  Hold(0.5);
+  const int knitted = Knitted();
+  ASSERT_GT(knitted, 3);
+  game().Advance(0.05);  // the knitting loop notices the lifted finger on its next frame
+  Run("kill");
+  game().Advance(0.1);
+  Enter();
+  EXPECT_EQ(Knitted(), knitted);
+  EXPECT_FLOAT_EQ(Rope(), 1000.0f - static_cast<float>(knitted)) << "rope and stitches agree";
+}
+
 TEST_F(KnittingStoryTest, DamagedOrOutOfRangeSavesFallBackWithoutCrashing) {
   struct Case {
     const char* what;
