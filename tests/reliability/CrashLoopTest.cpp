@@ -304,8 +304,8 @@ void CrashLoop::Cycle(int cycle) {
 TEST(CrashLoop, SigkillAtRandomMomentsNeverLosesWhatWasAcknowledged) {
   ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
   testing::TempFolder work;
-  // Each cycle starts the driver twice; under the sanitizers a start alone takes a tenth of a second.
-  const int cycles = FromEnvironment("LUMORA_CRASH_CYCLES", testing::kUnderSanitizer ? 150 : 500);
+  // Each cycle starts the driver twice: about 20 s in all in the debug build, 90 s under the sanitizers.
+  const int cycles = FromEnvironment("LUMORA_CRASH_CYCLES", 500);
   // A wallet that can buy whatever is offered, so the loop reaches merges, upgrades and the saves they
   // make within a few hundred short runs.
   fs::create_directories(work.path() / "data");

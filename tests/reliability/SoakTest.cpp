@@ -254,13 +254,12 @@ TEST(Soak, HoursOfPlayKeepTheGameAndItsFilesSound) {
     prefs->SetFloat(PrefUtility::PREF_MONEY, 1e6f);
   }
   Soak soak(folder.path());
-  // A day of game time takes about four minutes of one core in the debug build; the sanitizers run the
-  // game two to three times slower, so they play four hours. The wall budget stays under ctest's timeout on a
-  // loaded machine, and the figures tell whether the target was reached.
-  const double hours = FromEnvironment("LUMORA_SOAK_HOURS", testing::kUnderSanitizer ? 4 : 24);
-  soak.Play(hours * 3600, FromEnvironment("LUMORA_SOAK_SECONDS", testing::kUnderSanitizer ? 150 : 400));
+  // A day of game time takes under half a minute of one core in the debug build and about a minute under
+  // the sanitizers. The wall budget stays under ctest's timeout on a loaded machine.
+  const double hours = FromEnvironment("LUMORA_SOAK_HOURS", 24);
+  soak.Play(hours * 3600, FromEnvironment("LUMORA_SOAK_SECONDS", 400));
   soak.Report();
-  EXPECT_GT(soak.gameSeconds(), 60);
+  EXPECT_GE(soak.gameSeconds(), hours * 3600) << "the wall budget ran out before the game hours were played";
 }
 
 }  // namespace
