@@ -9,19 +9,6 @@
 
 namespace lumora::testing {
 
-// Sanitized builds run the game several times slower; long loops size themselves down there.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kUnderSanitizer = true;
-#else
-inline constexpr bool kUnderSanitizer = false;
-#endif
-#else
-inline constexpr bool kUnderSanitizer = false;
-#endif
-
 // What every state the driver reports must hold, whatever was pressed: finite, non-negative wallet and
 // levels, a known game state, and no more reels than active slots once the state reports them.
 std::vector<std::string> StateProblems(const nlohmann::ordered_json& state);
