@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/persistence/AtomicFile.h"
@@ -22,6 +21,7 @@
 #include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/gl/ClientScene.h"
 #include "platform/gl/GlRenderer.h"
 #include "presentation/Screenshot.h"
 #include "ui/MenuGame.h"
@@ -33,9 +33,6 @@ double SteadySeconds() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-// The longest frame the game is told about after a stall: the scene clamps too, this keeps the pacer honest.
-constexpr double kLongestFrame = 0.25;
 
 void SetContextAttributes(int profile, int major, int minor, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
@@ -58,6 +55,14 @@ bool IsSoftwareRenderer() {
 }  // namespace
 
 DesktopClient::DesktopClient(ClientOptions options) : options_(std::move(options)) {}
+
+Scene& DesktopClient::scene() {
+  return session_->scene();
+}
+
+UIInput& DesktopClient::input() {
+  return session_->input();
+}
 
 DesktopClient::~DesktopClient() {
   Shutdown();
@@ -144,39 +149,30 @@ void DesktopClient::Boot() {
   if (options_.IsScripted()) p.realTime = [this] { return clock_; };
   platform_ = std::make_unique<DesktopPlatform>(std::move(p));
   platform_->SetPreferenceStore(SqlitePreferenceStore::Open(dataFolder_ / "prefs.sqlite3"));
-  platform_->SetRenderer(renderer_.get());
-  platform_->Install();
-  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
-  input_ = std::make_unique<UIInput>(*scene_);
-  renderer_->SetScene(scene_.get());
-  scene_->Load();
-  loads_ = scene_->LoadCount();
+  session_ = std::make_unique<ClientScene>(
+      ClientScene::Parts{*platform_, platform_->Ads(), platform_->Haptics(), platform_->Audio(), *renderer_});
 }
 
 void DesktopClient::Background() {
-  if (!scene_) return;
+  if (!session_) return;
   // A finger held while the game leaves the screen is let go where it was, so nothing keeps knitting or
   // speeding the rotor up unseen.
-  if (input_->IsPointerDown()) input_->PointerUp(lastPointer_);
+  session_->LetGo(lastPointer_);
   mouseDown_ = false;
   finger_ = -1;
-  overlayFinger_ = false;
   if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
   if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
 }
 
 void DesktopClient::Shutdown() {
-  if (!scene_) return;
+  if (!session_) return;
   // Stitches are written only as the knitting view closes (the rope they cost is stored at once), so a
   // game closed while knitting closes the view first.
-  if (auto* knitting = scene_->FindObjectOfType<KnittingSystem>(); knitting && knitting->IsActive())
+  if (auto* knitting = session_->scene().FindObjectOfType<KnittingSystem>(); knitting && knitting->IsActive())
     knitting->Deactivate();
   Background();
-  input_.reset();
-  if (renderer_) renderer_->SetScene(nullptr);
-  scene_.reset();
+  session_.reset();
   if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
-  platform_->SetRenderer(nullptr);
   platform_.reset();
   Log::AttachFile({});
 }
@@ -198,29 +194,17 @@ Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
   lastPointer_ = p;
-  DesktopAdvertisingWrapper& ads = platform_->Ads();
-  overlayFinger_ = ads.Overlay().IsOpen();
-  if (overlayFinger_) {
-    ads.PointerDown(p);
-    return;
-  }
-  input_->PointerDown(p);
+  session_->PointerDown(p);
 }
 
 void DesktopClient::CanvasPointerMove(Vec2 p) {
   lastPointer_ = p;
-  if (overlayFinger_) return;
-  input_->PointerMove(p);
+  session_->PointerMove(p);
 }
 
 void DesktopClient::CanvasPointerUp(Vec2 p) {
   pacer_.Wake(clock_);
-  if (overlayFinger_) {
-    overlayFinger_ = false;
-    platform_->Ads().PointerUp(p);
-    return;
-  }
-  input_->PointerUp(p);
+  session_->PointerUp(p);
 }
 
 void DesktopClient::PointerDown(Vec2 w) {
@@ -300,13 +284,10 @@ void DesktopClient::Render() {
   int dw = options_.windowWidth;
   int dh = options_.windowHeight;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  GlRenderer::FrameInput in;
+  GlRenderer::FrameInput in = session_->Frame(platform_->Now());
   in.drawableWidth = dw;
   in.drawableHeight = dh;
-  in.nudge = platform_->Haptics().NudgeOffset(platform_->Now());
-  in.sceneTime = Time::time();
   in.uiTime = clock_;
-  in.ad = &platform_->Ads().Overlay();
   in.notice = platform_->Share().CurrentNotice(platform_->Now());
   in.offscreen = options_.IsScripted();
   renderer_->RenderFrame(in);
@@ -318,17 +299,7 @@ void DesktopClient::Frame(double dt) {
 }
 
 void DesktopClient::Tick(double dt) {
-  dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
-  platform_->Pump();
-  platform_->Ads().Advance(dt);
-  scene_->Tick(dt);
-  platform_->Audio().Advance(dt);
-  if (scene_->LoadCount() != loads_) {
-    // The scene was rebuilt: nothing the finger held is there any more.
-    loads_ = scene_->LoadCount();
-    input_->Reset();
-    overlayFinger_ = false;
-  }
+  session_->Tick(dt);
   ++frames_;
 }
 
@@ -357,7 +328,7 @@ void DesktopClient::RunDuePresses() {
   for (size_t& next = nextPress_; next < options_.presses.size(); ++next) {
     const ClientOptions::Press& press = options_.presses[next];
     if (press.seconds > clock_ + 1e-9) return;
-    const Button* button = UIInput::FindButton(*scene_, press.name);
+    const Button* button = UIInput::FindButton(session_->scene(), press.name);
     if (!button || !button->gameObject().activeInHierarchy()) {
       Log::Error("client: --press " + press.name + ": no such button on screen");
       continue;

@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace lumora {
 
+class ClientScene;
 class DesktopPlatform;
 class GlRenderer;
 class Scene;
@@ -56,8 +57,8 @@ class DesktopClient {
   void CanvasPointerUp(Vec2 canvasPoint);
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
 
-  Scene& scene() { return *scene_; }
-  UIInput& input() { return *input_; }
+  Scene& scene();
+  UIInput& input();
   DesktopPlatform& platform() { return *platform_; }
   GlRenderer& renderer() { return *renderer_; }
   const ClientOptions& options() const { return options_; }
@@ -86,18 +87,15 @@ class DesktopClient {
   bool videoStarted_ = false;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DesktopPlatform> platform_;
-  std::unique_ptr<Scene> scene_;
-  std::unique_ptr<UIInput> input_;
+  std::unique_ptr<ClientScene> session_;
   GameLook look_;
   FramePacer pacer_;
   double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise
   uint64_t frames_ = 0;
-  uint64_t loads_ = 0;
   size_t nextPress_ = 0;
   uint64_t lastDigest_ = 0;
   bool running_ = true;
   bool visible_ = true;
-  bool overlayFinger_ = false;
   int64_t finger_ = -1;  // the touch that acts as the finger; others are ignored
   bool mouseDown_ = false;
   Vec2 lastPointer_{0.0f};    // canvas units: where the finger was last

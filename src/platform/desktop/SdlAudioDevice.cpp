@@ -8,13 +8,10 @@
 
 #include "engine/Log.h"
 #include "platform/gl/ClipSynth.h"
+#include "platform/gl/PlayRequest.h"
 
 namespace lumora {
 namespace {
-
-bool IsVoice(int voice) {
-  return voice >= 0 && voice < SdlAudioDevice::kVoiceCount;
-}
 
 // Keeps three loud voices from clipping harshly.
 float SoftClip(float v) {
@@ -83,30 +80,23 @@ const std::vector<float>& SdlAudioDevice::ClipSamples(AudioClipId clip) const {
 }
 
 void SdlAudioDevice::Play(int voice, AudioClipId clip, float volume) {
-  if (!IsVoice(voice)) {
-    Log::Error("audio: no voice " + std::to_string(voice));
-    return;
-  }
-  const int index = static_cast<int>(clip);
-  if (clip != AudioClipId::None && (index < 0 || index >= kAudioClipCount)) {
-    Log::Error("audio: unknown clip " + std::to_string(index));
-    return;
-  }
+  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, clip, volume);
+  if (!request) return;
   WaitForClips();
   std::lock_guard lock(mutex_);
-  Voice& v = voices_[static_cast<size_t>(voice)];
-  if (clip == AudioClipId::None) {
+  Voice& v = voices_[request->voice];
+  if (request->Stops()) {
     v = Voice{};
     return;
   }
-  v.clip = index;
+  v.clip = request->clip;
   v.position = 0;
-  v.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  v.volume = request->gain;
   ++plays_;
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
-  if (!IsVoice(voice)) return false;
+  if (!IsVoice(voice, kVoiceCount)) return false;
   std::lock_guard lock(mutex_);
   const Voice& v = voices_[static_cast<size_t>(voice)];
   return v.clip >= 0 && v.position < clips_[static_cast<size_t>(v.clip)].size();

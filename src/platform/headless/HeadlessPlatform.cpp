@@ -1,92 +1,20 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <chrono>
-
-#include "engine/Log.h"
-#include "engine/services/Services.h"
-
 namespace lumora {
-namespace {
-
-std::function<double()> OrSteadyClock(std::function<double()> realTime) {
-  if (realTime) return realTime;
-  const auto start = std::chrono::steady_clock::now();
-  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-}
-
-// Runs before any service touches the folder.
-std::filesystem::path PrepareFolder(std::filesystem::path folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) Log::Error("platform: cannot create the data folder " + folder.string() + ": " + ec.message());
-  return folder;
-}
-
-JsonRemoteConfig LoadRemoteConfig(const std::filesystem::path& dataFolder,
-                                  const std::optional<std::filesystem::path>& override) {
-  if (!override) return JsonRemoteConfig::FromFile(dataFolder / HeadlessPlatform::kRemoteConfigFile);
-  // A file named on the command line that is not there is a mistake worth a line.
-  std::error_code ec;
-  if (!std::filesystem::exists(*override, ec))
-    Log::Error("remote config: " + override->string() + " not found; using the defaults");
-  return JsonRemoteConfig::FromFile(*override);
-}
-
-}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path dataFolder,
                                    std::optional<std::filesystem::path> remoteConfigOverride, uint64_t seed,
                                    std::function<double()> realTime)
-    : dataFolder_(PrepareFolder(std::move(dataFolder))),
-      realTime_(OrSteadyClock(std::move(realTime))),
-      settings_(DeploymentSettings::Load(dataFolder_ / kSettingsFile)),
-      remoteConfig_(LoadRemoteConfig(dataFolder_, remoteConfigOverride)),
-      analytics_(dataFolder_, realTime_),
-      ads_(seed, settings_.adUnavailableShare),
-      haptics_(realTime_),
-      share_(dataFolder_) {}
+    : PlatformServices(std::move(dataFolder), remoteConfigOverride, std::move(realTime)),
+      ads_(seed, Settings().adUnavailableShare),
+      haptics_(Clock()),
+      share_(DataFolder()) {
+  SetDevices({&ads_, &haptics_, &audio_, &share_});
+}
 
+// The devices go before the shared set does, so the published services go first.
 HeadlessPlatform::~HeadlessPlatform() {
   Uninstall();
-}
-
-void HeadlessPlatform::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
-  prefs_ = std::move(store);
-  if (installed_) Services::Current().prefs = prefs_.get();
-}
-
-std::unique_ptr<PreferenceStore> HeadlessPlatform::ReleasePreferenceStore() {
-  if (installed_) Services::Current().prefs = nullptr;
-  return std::move(prefs_);
-}
-
-void HeadlessPlatform::Install() {
-  Services services;
-  services.prefs = prefs_.get();
-  services.remoteConfig = &remoteConfig_;
-  services.analytics = &analytics_;
-  services.attribution = &analytics_;
-  services.ads = &ads_;
-  services.haptics = &haptics_;
-  services.audio = &audio_;
-  services.share = &share_;
-  services.social = &social_;
-  services.settings = &settings_;
-  services.dataFolder = dataFolder_;
-  Services::Current() = std::move(services);
-  installed_ = true;
-}
-
-void HeadlessPlatform::Uninstall() {
-  if (!installed_) return;
-  installed_ = false;
-  // Another platform may have installed itself since; leave its services alone.
-  if (Services::Current().ads == &ads_) Services::Current() = Services{};
-}
-
-void HeadlessPlatform::Pump() {
-  ads_.Pump();
-  social_.Pump();
 }
 
 }  // namespace lumora

@@ -10,13 +10,10 @@
 
 #include "engine/Log.h"
 #include "platform/gl/ClipSynth.h"
+#include "platform/gl/PlayRequest.h"
 
 namespace lumora {
 namespace {
-
-bool IsVoice(int voice) {
-  return voice >= 0 && voice < WebAudioDevice::kVoiceCount;
-}
 
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
   std::vector<int16_t> pcm(samples.size());
@@ -76,34 +73,27 @@ void WebAudioDevice::CloseOutput() {
 }
 
 void WebAudioDevice::Play(int voice, AudioClipId clip, float volume) {
-  if (!IsVoice(voice)) {
-    Log::Error("audio: no voice " + std::to_string(voice));
-    return;
-  }
-  const int index = static_cast<int>(clip);
-  if (clip != AudioClipId::None && (index < 0 || index >= kAudioClipCount)) {
-    Log::Error("audio: unknown clip " + std::to_string(index));
-    return;
-  }
-  Voice& v = voices_[static_cast<size_t>(voice)];
-  const ALuint source = sources_[static_cast<size_t>(voice)];
+  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, clip, volume);
+  if (!request) return;
+  Voice& v = voices_[request->voice];
+  const ALuint source = sources_[request->voice];
   if (context_) alSourceStop(source);
-  if (clip == AudioClipId::None) {
+  if (request->Stops()) {
     v = Voice{};
     return;
   }
-  v.clip = index;
-  v.remaining = durations_[static_cast<size_t>(index)];
+  const size_t index = static_cast<size_t>(request->clip);
+  v.clip = request->clip;
+  v.remaining = durations_[index];
   ++plays_;
   if (!context_ || v.remaining <= 0.0) return;
-  const float gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<size_t>(index)]));
-  alSourcef(source, AL_GAIN, gain);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[index]));
+  alSourcef(source, AL_GAIN, request->gain);
   alSourcePlay(source);
 }
 
 bool WebAudioDevice::IsPlaying(int voice) const {
-  if (!IsVoice(voice)) return false;
+  if (!IsVoice(voice, kVoiceCount)) return false;
   const Voice& v = voices_[static_cast<size_t>(voice)];
   return v.clip >= 0 && v.remaining > 0.0;
 }

@@ -7,15 +7,14 @@
 #include <cmath>
 #include <string>
 
-#include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/UIInput.h"
 #include "monetisation/AdvertisingManager.h"
 #include "platform/gl/CanvasViewport.h"
+#include "platform/gl/ClientScene.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/FlushingPreferenceStore.h"
@@ -23,9 +22,6 @@
 
 namespace lumora {
 namespace {
-
-// The longest frame the game is told about after the tab slept.
-constexpr double kLongestFrame = 0.25;
 
 double PageSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -95,6 +91,14 @@ void OnAnimationFrame(void* user) {
 
 WebClient::WebClient(Options options) : options_(std::move(options)) {}
 
+Scene& WebClient::scene() {
+  return session_->scene();
+}
+
+UIInput& WebClient::input() {
+  return session_->input();
+}
+
 WebClient::~WebClient() {
   Shutdown();
   renderer_.reset();
@@ -148,22 +152,14 @@ void WebClient::Boot() {
   platform_->SetPreferenceStore(std::make_unique<FlushingPreferenceStore>(
       SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"),
       [] { BrowserStorage::MarkChanged(); }));
-  platform_->SetRenderer(renderer_.get());
-  platform_->Install();
-  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
-  input_ = std::make_unique<UIInput>(*scene_);
-  renderer_->SetScene(scene_.get());
-  scene_->Load();
-  loads_ = scene_->LoadCount();
+  session_ = std::make_unique<ClientScene>(
+      ClientScene::Parts{*platform_, platform_->Ads(), platform_->Haptics(), platform_->Audio(), *renderer_});
 }
 
 void WebClient::Shutdown() {
-  if (!scene_) return;
-  input_.reset();
-  if (renderer_) renderer_->SetScene(nullptr);
-  scene_.reset();
+  if (!session_) return;
+  session_.reset();
   Suspend();
-  platform_->SetRenderer(nullptr);
   platform_.reset();
   Log::AttachFile({});
 }
@@ -216,56 +212,28 @@ Vec2 WebClient::CanvasToCss(Vec2 canvasPoint) const {
 }
 
 void WebClient::PointerDown(Vec2 cssPoint) {
-  const Vec2 p = CssToCanvas(cssPoint);
-  DesktopAdvertisingWrapper& ads = platform_->Ads();
-  overlayFinger_ = ads.Overlay().IsOpen();
-  if (overlayFinger_) {
-    ads.PointerDown(p);
-    return;
-  }
-  input_->PointerDown(p);
+  session_->PointerDown(CssToCanvas(cssPoint));
 }
 
 void WebClient::PointerMove(Vec2 cssPoint) {
-  if (overlayFinger_) return;
-  input_->PointerMove(CssToCanvas(cssPoint));
+  session_->PointerMove(CssToCanvas(cssPoint));
 }
 
 void WebClient::PointerUp(Vec2 cssPoint) {
-  const Vec2 p = CssToCanvas(cssPoint);
-  if (overlayFinger_) {
-    overlayFinger_ = false;
-    platform_->Ads().PointerUp(p);
-    return;
-  }
-  input_->PointerUp(p);
+  session_->PointerUp(CssToCanvas(cssPoint));
 }
 
 void WebClient::Tick(double dt) {
-  dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
-  platform_->Pump();
-  platform_->Ads().Advance(dt);
-  scene_->Tick(dt);
-  platform_->Audio().Advance(dt);
-  gameSeconds_ += dt;
-  if (scene_->LoadCount() != loads_) {
-    // The scene was rebuilt: nothing the finger held is there any more.
-    loads_ = scene_->LoadCount();
-    input_->Reset();
-    overlayFinger_ = false;
-  }
+  gameSeconds_ += session_->Tick(dt);
   ++frames_;
 }
 
 void WebClient::Render() {
   FitCanvas();
-  GlRenderer::FrameInput in;
+  GlRenderer::FrameInput in = session_->Frame(platform_->Now());
   in.drawableWidth = drawableWidth_;
   in.drawableHeight = drawableHeight_;
-  in.nudge = platform_->Haptics().NudgeOffset(platform_->Now());
-  in.sceneTime = Time::time();
   in.uiTime = platform_->Now();
-  in.ad = &platform_->Ads().Overlay();
   in.notice = platform_->Share().CurrentNotice(platform_->Now());
   renderer_->RenderFrame(in);
 }

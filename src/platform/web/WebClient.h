@@ -9,6 +9,7 @@
 
 namespace lumora {
 
+class ClientScene;
 class GlRenderer;
 class Scene;
 class UIInput;
@@ -62,8 +63,8 @@ class WebClient {
   int Finger() const { return finger_; }
   void SetMouseDown(bool down) { mouseDown_ = down; }
 
-  Scene& scene() { return *scene_; }
-  UIInput& input() { return *input_; }
+  Scene& scene();
+  UIInput& input();
   WebPlatform& platform() { return *platform_; }
   GlRenderer& renderer() { return *renderer_; }
   double GameSeconds() const { return gameSeconds_; }
@@ -81,8 +82,7 @@ class WebClient {
   intptr_t context_ = 0;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<WebPlatform> platform_;
-  std::unique_ptr<Scene> scene_;
-  std::unique_ptr<UIInput> input_;
+  std::unique_ptr<ClientScene> session_;
   GameLook look_;
   int drawableWidth_ = 1;
   int drawableHeight_ = 1;
@@ -91,9 +91,7 @@ class WebClient {
   double lastPageTime_ = -1.0;
   double gameSeconds_ = 0.0;
   uint64_t frames_ = 0;
-  uint64_t loads_ = 0;
   bool firstFrameReported_ = false;
-  bool overlayFinger_ = false;
   int finger_ = -1;  // the touch that acts as the finger; others are ignored
   bool mouseDown_ = false;
 };

@@ -1,0 +1,84 @@
+#include "platform/gl/ClientScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/MainScene.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/services/PresentationServices.h"
+#include "engine/ui/UIInput.h"
+#include "platform/gl/DesktopAdvertisingWrapper.h"
+#include "platform/gl/DesktopHaptics.h"
+#include "platform/headless/PlatformServices.h"
+
+namespace lumora {
+
+ClientScene::ClientScene(Parts parts) : parts_(parts) {
+  parts_.platform.SetRenderer(&parts_.renderer);
+  parts_.platform.Install();
+  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
+  input_ = std::make_unique<UIInput>(*scene_);
+  parts_.renderer.SetScene(scene_.get());
+  scene_->Load();
+  loads_ = scene_->LoadCount();
+}
+
+ClientScene::~ClientScene() {
+  input_.reset();
+  parts_.renderer.SetScene(nullptr);
+  scene_.reset();
+  parts_.platform.SetRenderer(nullptr);
+}
+
+void ClientScene::PointerDown(Vec2 p) {
+  overlayFinger_ = parts_.ads.Overlay().IsOpen();
+  if (overlayFinger_) {
+    parts_.ads.PointerDown(p);
+    return;
+  }
+  input_->PointerDown(p);
+}
+
+void ClientScene::PointerMove(Vec2 p) {
+  if (overlayFinger_) return;
+  input_->PointerMove(p);
+}
+
+void ClientScene::PointerUp(Vec2 p) {
+  if (overlayFinger_) {
+    overlayFinger_ = false;
+    parts_.ads.PointerUp(p);
+    return;
+  }
+  input_->PointerUp(p);
+}
+
+void ClientScene::LetGo(Vec2 p) {
+  if (input_->IsPointerDown()) input_->PointerUp(p);
+  overlayFinger_ = false;
+}
+
+double ClientScene::Tick(double dt) {
+  dt = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame);
+  parts_.platform.Pump();
+  parts_.ads.Advance(dt);
+  scene_->Tick(dt);
+  parts_.audio.Advance(dt);
+  if (scene_->LoadCount() != loads_) {
+    loads_ = scene_->LoadCount();
+    input_->Reset();
+    overlayFinger_ = false;
+  }
+  return dt;
+}
+
+GlRenderer::FrameInput ClientScene::Frame(double now) const {
+  GlRenderer::FrameInput in;
+  in.nudge = parts_.haptics.NudgeOffset(now);
+  in.sceneTime = Time::time();
+  in.ad = &parts_.ads.Overlay();
+  return in;
+}
+
+}  // namespace lumora

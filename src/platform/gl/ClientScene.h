@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Math.h"
+#include "platform/gl/GlRenderer.h"
+
+namespace lumora {
+
+class AudioDevice;
+class DesktopAdvertisingWrapper;
+class DesktopHaptics;
+class PlatformServices;
+class Scene;
+class UIInput;
+
+// The game as the window and the browser clients both run it: the main scene over an installed platform,
+// the finger shared between the advertisement overlay and the UI, and one frame's step. The platform,
+// its devices and the renderer outlive it.
+class ClientScene {
+ public:
+  // The longest frame the game is told about after a stall or a sleeping tab.
+  static constexpr double kLongestFrame = 0.25;
+
+  struct Parts {
+    PlatformServices& platform;
+    DesktopAdvertisingWrapper& ads;
+    DesktopHaptics& haptics;
+    AudioDevice& audio;
+    GlRenderer& renderer;
+  };
+
+  // Hands the renderer to the platform, installs it, then builds and loads the main scene.
+  explicit ClientScene(Parts parts);
+  // Takes the scene out of the renderer and the renderer out of the platform.
+  ~ClientScene();
+  ClientScene(const ClientScene&) = delete;
+  ClientScene& operator=(const ClientScene&) = delete;
+
+  // The finger in canvas units: while an advertisement shows, a press is the overlay's until it lifts.
+  void PointerDown(Vec2 canvasPoint);
+  void PointerMove(Vec2 canvasPoint);
+  void PointerUp(Vec2 canvasPoint);
+  // A finger still down lets go at `canvasPoint`, as it does when the game leaves the screen.
+  void LetGo(Vec2 canvasPoint);
+
+  // Callbacks, advertisements, the scene and sound for `dt` seconds; answers the seconds played (dt clamped
+  // to 0..kLongestFrame). A rebuilt scene drops whatever the finger held.
+  double Tick(double dt);
+  // The frame's picture as far as the game decides it; the client adds its drawable size, UI time and notice.
+  GlRenderer::FrameInput Frame(double now) const;
+
+  Scene& scene() { return *scene_; }
+  UIInput& input() { return *input_; }
+
+ private:
+  Parts parts_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<UIInput> input_;
+  uint64_t loads_ = 0;
+  bool overlayFinger_ = false;
+};
+
+}  // namespace lumora
