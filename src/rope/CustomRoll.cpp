@@ -21,10 +21,14 @@ const std::vector<const Material*>& NoMaterials() {
 void CustomRoll::Initialize(RopeSystemController* system, CustomRoll* previousRoll) {
   MSystem = system;
   PreviousRoll = previousRoll;
+  ReserveParts();
+  AddFill();
+}
+
+void CustomRoll::ReserveParts() {
   Parts.reserve(kPartCount);
   // A full roll holds its new part for a moment beside the one it replaces.
   if (RollPartsParent) RollPartsParent->gameObject().ReserveChildren(kPartCount + 1);
-  AddFill();
 }
 
 void CustomRoll::AddFill() {

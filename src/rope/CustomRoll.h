@@ -39,6 +39,8 @@ class CustomRoll final : public Component {
   std::vector<FactoryRope::eRope> GetRollTypes() const;
   // Hands every part to the factory's idle list and starts over empty, for a roll that is sold.
   void ReleaseParts(FactoryRope& factory);
+  // Room for a full ring, so winding this roll allocates nothing.
+  void ReserveParts();
 
  private:
   const CustomRollPart* LastPart() const;

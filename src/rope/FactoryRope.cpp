@@ -60,11 +60,7 @@ void FactoryRope::ReleaseRollPart(CustomRollPart* part) {
     scene().Destroy(object);
     return;
   }
-  if (idleParts_.size() < RopeTemplates.size()) {
-    idleParts_.resize(RopeTemplates.size());
-    for (auto& idle : idleParts_) idle.reserve(kReservedIdle);
-    gameObject().ReserveChildren(kReservedIdle * 2);
-  }
+  EnsureIdleLists();
   Park(object);
   idleParts_[index].push_back(part);
 }
@@ -79,6 +75,68 @@ void FactoryRope::ReleaseRoll(lumora::CustomRoll* roll) {
   roll->ReleaseParts(*this);
   Park(object);
   idleRolls_.push_back(roll);
+}
+
+void FactoryRope::EnsureIdleLists() {
+  if (idleParts_.size() >= RopeTemplates.size()) return;
+  idleParts_.resize(RopeTemplates.size());
+  for (auto& idle : idleParts_) idle.reserve(kReservedIdle);
+  gameObject().ReserveChildren(kReservedIdle * 2);
+}
+
+void FactoryRope::TrimIdleParts(int keptIndex) {
+  for (int i = 0; i < static_cast<int>(idleParts_.size()); ++i) {
+    if (i == keptIndex) continue;
+    std::vector<CustomRollPart*>& idle = idleParts_[i];
+    while (idle.size() > kReservedIdle) {
+      scene().Destroy(idle.back()->gameObject());
+      idle.pop_back();
+    }
+  }
+}
+
+size_t FactoryRope::IdleRollParts(eRope ropeType) const {
+  const int index = TemplateIndexFor(ropeType);
+  if (index < 0 || index >= static_cast<int>(idleParts_.size())) return 0;
+  return idleParts_[index].size();
+}
+
+size_t FactoryRope::ReserveRolls(eRope ropeType, const std::vector<const Material*>& materials, size_t rolls,
+                                 size_t rollsInUse) {
+  const int index = TemplateIndexFor(ropeType);
+  const RopeTemplateSet* set = TemplateSetFor(ropeType);
+  if (index < 0 || !set || !set->PrfRollPart || !PrfCustomRoll) return 0;
+  EnsureIdleLists();
+  TrimIdleParts(index);
+  const size_t parts = rolls * lumora::CustomRoll::kPartCount;
+  std::vector<CustomRollPart*>& idle = idleParts_[index];
+  idleRolls_.reserve(rolls + rollsInUse);
+  idle.reserve(parts + rollsInUse * lumora::CustomRoll::kPartCount);
+  const size_t missing =
+      (rolls - std::min(rolls, idleRolls_.size())) + (parts - std::min(parts, idle.size()));
+  gameObject().ReserveChildren(gameObject().children().size() + missing +
+                               rollsInUse * (lumora::CustomRoll::kPartCount + 1));
+  size_t made = 0;
+  const Vec3 here = transform().position();
+  while (idleRolls_.size() < rolls) {
+    auto* roll =
+        Spawn<lumora::CustomRoll>(PrfCustomRoll, "PrfCustomRoll", here, QuatIdentity(), &transform());
+    if (!roll) break;
+    roll->ReserveParts();
+    Park(roll->gameObject());
+    idleRolls_.push_back(roll);
+    ++made;
+  }
+  while (idle.size() < parts) {
+    auto* part = Spawn<CustomRollPart>(set->PrfRollPart, "PrfRollPart", here, QuatIdentity(), &transform());
+    if (!part) break;
+    // Dressed once now, so dressing it again on the reel reuses the renderer's slots.
+    part->Initialize(materials, ropeType);
+    Park(part->gameObject());
+    idle.push_back(part);
+    ++made;
+  }
+  return made;
 }
 
 size_t FactoryRope::IdleRollParts() const {

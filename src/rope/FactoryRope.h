@@ -89,7 +89,14 @@ class FactoryRope final : public BaseFactory {
   void ReleaseRollPart(CustomRollPart* part);
   void ReleaseRoll(lumora::CustomRoll* roll);
   size_t IdleRollParts() const;
+  size_t IdleRollParts(eRope ropeType) const;
   size_t IdleRolls() const { return idleRolls_.size(); }
+
+  // Tops the idle rolls, and the idle parts of `ropeType` (dressed in `materials`), up to `rolls` rolls'
+  // worth, with room for `rollsInUse` more to come back from a sale. Only for moments that are not steady
+  // play: a map load, a sale, a change of rope. Returns how many objects it made.
+  size_t ReserveRolls(eRope ropeType, const std::vector<const Material*>& materials, size_t rolls,
+                      size_t rollsInUse);
 
  protected:
   void OnCreate() override;
@@ -102,6 +109,10 @@ class FactoryRope final : public BaseFactory {
   template <class T>
   T* Reuse(std::vector<T*>& idle, const Vec3& position, const Quat& rotation, Transform* parent);
   void Park(GameObject& object);
+  void EnsureIdleLists();
+  // Idle parts of ropes no longer wound are cut back to kReservedIdle: enough for the rolls still
+  // copying them, without keeping a full reserve of every rope the map ever made.
+  void TrimIdleParts(int keptIndex);
   int TemplateIndexFor(eRope ropeType) const;
 
   std::vector<std::vector<CustomRollPart*>> idleParts_;  // by entry of RopeTemplates

@@ -1,6 +1,7 @@
 #include "rope/OutputReelController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -61,6 +62,8 @@ void OutputReelController::RefreshResultRope() {
     InputRope = nullptr;
   }
   if (!MSystem || !IncomingRopesParent || !FactoryRope::Instance || MSystem->RopesCount() <= 0) return;
+  // Called at a map load and whenever the reels change: the moments the rope of new rolls can change.
+  ReserveGrowth();
   const auto type = static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType());
   if (auto* rope = FactoryRope::Instance->CustomResultRope(
           type, MSystem->GetCurrentMaterials(), IncomingRopesParent, Vec3(0.0f), kResultRopeLength))
@@ -146,6 +149,7 @@ float OutputReelController::SellRolls(float multiplier) {
   const float money = CalculateMoney();
   const float length = CalculateLength();
   ClearRolls();
+  ReserveGrowth();
   const float earned = money * multiplier;
   if (CoinManager::Instance) CoinManager::Instance->AddCoin(earned);
   if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Sell_Rope", earned);
@@ -154,6 +158,25 @@ float OutputReelController::SellRolls(float multiplier) {
   if (CoinManager::Instance) CoinManager::Instance->AddRope(length * perRoll);
   RefreshMoneyText();
   return money;
+}
+
+size_t OutputReelController::ReserveGrowth() {
+  FactoryRope* factory = FactoryRope::Instance;
+  if (!factory || !MSystem || MSystem->RopesCount() <= 0) return 0;
+  const auto started = std::chrono::steady_clock::now();
+  const size_t inUse = Rolls.size();
+  Rolls.reserve(inUse + kReservedRolls);
+  if (RollRotatorParent) {
+    GameObject& rotator = RollRotatorParent->gameObject();
+    rotator.ReserveChildren(rotator.children().size() + kReservedRolls);
+  }
+  const auto type = static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType());
+  const size_t made = factory->ReserveRolls(type, MSystem->GetCurrentMaterials(), kReservedRolls, inUse);
+  if (made == 0) return 0;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+  Log::Info("OutputReelController: " + std::to_string(made) + " idle rolls and parts made ready in " +
+            std::to_string(took.count()) + " ms");
+  return made;
 }
 
 void OutputReelController::RefreshMoneyText() {

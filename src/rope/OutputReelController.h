@@ -24,6 +24,9 @@ class OutputReelController final : public Component {
   static constexpr float kRollSpacing = -0.15f;
   static constexpr float kLineScaleStep = 0.2f;
   static constexpr int kResultRopeLength = 5;
+  // Rolls a never-sold reel winds from a map load, a sale or a change of rope before it has to allocate:
+  // a full reel of a hundred, wound from nothing after the last reel was bought, with room to spare.
+  static constexpr int kReservedRolls = 128;
 
   std::vector<CustomRoll*> Rolls;
   Transform* IncomingRopesParent = nullptr;
@@ -51,6 +54,9 @@ class OutputReelController final : public Component {
   void ClearRolls();
   void AddRoll();
   void RefreshMoneyText();
+  // Tops up the factory's idle rolls and parts of the rope wound now, and the lists they go into, for
+  // kReservedRolls more rolls. Returns the objects made; nothing once the reserve is full.
+  size_t ReserveGrowth();
 
  private:
   void FillStep();

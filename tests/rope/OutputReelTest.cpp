@@ -216,5 +216,44 @@ TEST_F(OutputReelTest, RollsAreWorthWhatTheIncomeLevelSaysWhenSold) {
   EXPECT_NEAR(Output().CalculateMoney(), 6.0f * (2.05f + 4.305f), 1e-3f);
 }
 
+// Idle rolls and parts for the rope wound now are made at the moments that are not steady play: the map
+// load, a change of reels, a sale. A reserve that is full makes nothing more.
+TEST_F(OutputReelTest, TheReserveIsToppedUpAtLoadReelChangeAndSaleOnly) {
+  constexpr size_t kRolls = OutputReelController::kReservedRolls;
+  constexpr size_t kParts = kRolls * CustomRoll::kPartCount;
+  const auto current = [&] { return static_cast<FactoryRope::eRope>(Map().CurrentRopeType()); };
+  Start();
+  AddReels({0});
+  FactoryRope& factory = *FactoryRope::Instance;
+  EXPECT_GE(factory.IdleRolls(), kRolls);
+  EXPECT_GE(factory.IdleRollParts(current()), kParts);
+  EXPECT_EQ(Output().ReserveGrowth(), 0u);
+
+  AddReels({1});
+  EXPECT_GE(factory.IdleRollParts(current()), kParts) << "after a reel changed the rope";
+
+  FillRolls(3);
+  EXPECT_EQ(factory.IdleRolls(), kRolls - 3);
+  Output().SellRolls(1.0f);
+  EXPECT_GE(factory.IdleRolls(), kRolls);
+  EXPECT_GE(factory.IdleRollParts(current()), kParts);
+  EXPECT_EQ(Output().ReserveGrowth(), 0u);
+
+  Restart();
+  EXPECT_GE(FactoryRope::Instance->IdleRolls(), kRolls) << "after loading the saved reels";
+  EXPECT_GE(FactoryRope::Instance->IdleRollParts(current()), kParts);
+}
+
+// Past the reserve the reel still grows: new rolls are made then.
+TEST_F(OutputReelTest, AReelThatOutgrowsItsReserveKeepsWinding) {
+  Start();
+  AddReels({0});
+  const size_t idle = FactoryRope::Instance->IdleRolls();
+  FillRolls(static_cast<int>(idle) + 3);
+  EXPECT_EQ(Output().RollCount(), static_cast<int>(idle) + 3);
+  EXPECT_EQ(FactoryRope::Instance->IdleRolls(), 0u);
+  for (const CustomRoll* roll : Output().Rolls) EXPECT_TRUE(roll->IsFilled());
+}
+
 }  // namespace
 }  // namespace lumora

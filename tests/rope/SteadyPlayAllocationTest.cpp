@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RopeFixture.h"
+#include "persistence/PrefUtility.h"
 #include "rope/FactoryRope.h"
 #include "rope/OutputReelController.h"
 #include "support/CountingAllocator.h"
@@ -39,10 +40,46 @@ TEST_F(SteadyPlayAllocationTest, AnIdlingRotorAllocatesNothingPerFrame) {
   }
 }
 
+// A reel that is never sold keeps growing by new rolls; the reserve made when the reels were seated
+// holds them, so even the frames that start a new roll allocate nothing. Sound is off: the headless audio
+// device records every play, and the taps here pay far more often than play without taps does.
+TEST_F(SteadyPlayAllocationTest, ANeverSoldReelWindsNewRollsWithoutAllocating) {
+  Start();
+  PrefUtility::SetSoundState(false);
+  AddReels({0, 1, 2, 0, 1});
+  ASSERT_GT(FactoryRope::Instance->IdleRolls(), 0u);
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        Map().OnTouchDown({0.0f, 0.0f});
+        Map().OnTouchUp();
+        return Output().RollCount() >= 1;
+      },
+      120.0));
+  // Tapping pays often: let that many floating texts and pulses come about once before counting.
+  FramesUntil(
+      [&] {
+        Map().OnTouchDown({0.0f, 0.0f});
+        Map().OnTouchUp();
+        return false;
+      },
+      3.0);
+
+  const int rollsBefore = Output().RollCount();
+  int allocatingFrames = 0;
+  for (int i = 0; i < 60 * 240 && Output().RollCount() < rollsBefore + 4; ++i) {
+    Map().OnTouchDown({0.0f, 0.0f});
+    Map().OnTouchUp();
+    testing::AllocationCount count;
+    game().Frame();
+    if (count.Stop() > 0) ++allocatingFrames;
+  }
+  EXPECT_GE(Output().RollCount(), rollsBefore + 4);
+  EXPECT_EQ(allocatingFrames, 0) << Output().RollCount() - rollsBefore << " new rolls";
+}
+
 // Payments and winding on a map whose rolls were sold once: the sold rolls and their parts, the floating
 // payment texts, the pulse sequences and the money write-through are all reused, so a window that holds
-// both a payment and a fill step allocates nothing. (A map that never sells grows by a roll part per fill
-// step; those objects are new by nature.)
+// both a payment and a fill step allocates nothing.
 TEST_F(SteadyPlayAllocationTest, PaymentsAndWindingAfterASaleAllocateNothingPerFrame) {
   Start();
   AddReels({0, 1, 2, 0, 1});
