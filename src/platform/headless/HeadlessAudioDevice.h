@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/services/PresentationServices.h"
@@ -18,6 +19,10 @@ struct AudioPlay {
 class HeadlessAudioDevice : public AudioDevice {
  public:
   static constexpr int kVoiceCount = 3;
+  // Room for an hour of payments and sales, so recording them does not allocate in steady play.
+  static constexpr size_t kReservedPlays = 8192;
+
+  HeadlessAudioDevice() { plays_.reserve(kReservedPlays); }
 
   int VoiceCount() const override { return kVoiceCount; }
   // Clip None stops the voice. A voice outside 0..kVoiceCount-1 or an unknown clip is logged and ignored.
