@@ -23,6 +23,19 @@ Rect Bounds(const UiVertex* quad) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// Screen-aligned with corners in Push order: the shape-local position is then linear in x and y apiece.
+bool IsAxisAligned(const UiVertex* q) {
+  return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x && q[1].x > q[0].x &&
+         q[3].y > q[0].y;
+}
+
+bool IsSolidBox(const UiVertex* q) {
+  return q[0].shape[0] == 0.0f && q[0].a >= 1.0f && q[0].extra[0] == 0.0f && q[0].extra[3] == 0.0f &&
+         IsAxisAligned(q);
+}
+
+constexpr size_t kMostPieces = 8;
+
 }  // namespace
 
 void UiBatch::Clear() {
@@ -35,6 +48,86 @@ void UiBatch::Clear() {
 
 void UiBatch::Finish() {
   FlushGlyphs();
+  TrimHidden();
+}
+
+bool UiBatch::FindOccluders() {
+  occluders_.clear();
+  // Half a pixel past the edge's smoothing, so a box's alpha is 1 wherever it is said to be solid.
+  const float margin = pad_ * 0.5f;
+  for (size_t i = 0; i + 4 <= vertices_.size(); i += 4) {
+    const UiVertex* q = &vertices_[i];
+    if (!IsSolidBox(q)) continue;
+    const Vec2 centre((q[0].x + q[2].x) * 0.5f, (q[0].y + q[2].y) * 0.5f);
+    const float hx = q[0].shape[1], hy = q[0].shape[2];
+    const float corner = std::max(q[0].shape[3], margin);
+    const auto band = [&](float x, float y) { return Rect{centre.x - x, centre.y - y, 2.0f * x, 2.0f * y}; };
+    const Rect wide = band(hx - margin, hy - corner);
+    const Rect tall = band(hx - corner, hy - margin);
+    if (wide.width <= 0.0f || wide.height <= 0.0f || tall.width <= 0.0f || tall.height <= 0.0f) continue;
+    occluders_.push_back({i / 4, {wide, tall}});
+  }
+  return !occluders_.empty();
+}
+
+void UiBatch::Subtract(const Rect& band) {
+  cut_.clear();
+  for (const Rect& p : pieces_) {
+    if (!Intersects(p, band)) {
+      cut_.push_back(p);
+      continue;
+    }
+    const float x0 = std::max(p.x, band.x), x1 = std::min(p.x + p.width, band.x + band.width);
+    const float y0 = std::max(p.y, band.y), y1 = std::min(p.y + p.height, band.y + band.height);
+    const Rect rest[4] = {{p.x, p.y, p.width, y0 - p.y},
+                          {p.x, y1, p.width, p.y + p.height - y1},
+                          {p.x, y0, x0 - p.x, y1 - y0},
+                          {x1, y0, p.x + p.width - x1, y1 - y0}};
+    for (const Rect& r : rest)
+      if (r.width > 0.0f && r.height > 0.0f) cut_.push_back(r);
+  }
+  // Past a few pieces the saved pixels no longer pay for the extra triangles.
+  if (cut_.size() <= kMostPieces) pieces_.swap(cut_);
+}
+
+void UiBatch::AppendPiece(const UiVertex* q, const Rect& piece) {
+  const float toLocalX = (q[1].lx - q[0].lx) / (q[1].x - q[0].x);
+  const float toLocalY = (q[3].ly - q[0].ly) / (q[3].y - q[0].y);
+  const float xs[2] = {piece.x, piece.x + piece.width};
+  const float ys[2] = {piece.y, piece.y + piece.height};
+  UiVertex out[4] = {q[0], q[1], q[2], q[3]};
+  const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    out[i].x = xs[corner[i][0]];
+    out[i].y = ys[corner[i][1]];
+    out[i].lx = q[0].lx + (out[i].x - q[0].x) * toLocalX;
+    out[i].ly = q[0].ly + (out[i].y - q[0].y) * toLocalY;
+  }
+  Append(out, false);
+}
+
+void UiBatch::TrimHidden() {
+  if (!FindOccluders()) return;
+  untrimmed_.swap(vertices_);
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  size_t nextOccluder = 0;
+  for (size_t i = 0; i + 4 <= untrimmed_.size(); i += 4) {
+    const UiVertex* q = &untrimmed_[i];
+    const size_t quad = i / 4;
+    while (nextOccluder < occluders_.size() && occluders_[nextOccluder].quad <= quad) ++nextOccluder;
+    const bool glyph = q[0].shape[0] == 1.0f;
+    if (glyph || nextOccluder == occluders_.size() || !IsAxisAligned(q)) {
+      Append(q, glyph);
+      continue;
+    }
+    pieces_.clear();
+    pieces_.push_back(Bounds(q));
+    for (size_t k = nextOccluder; k < occluders_.size() && !pieces_.empty(); ++k)
+      for (const Rect& band : occluders_[k].bands) Subtract(band);
+    for (const Rect& piece : pieces_) AppendPiece(q, piece);
+  }
 }
 
 void UiBatch::Append(const UiVertex* quad, bool glyphs) {

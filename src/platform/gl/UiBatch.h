@@ -37,7 +37,8 @@ struct UiRun {
 class UiBatch {
  public:
   void Clear();
-  // Places the glyphs still waiting; Vertices, Indices and Runs are complete after it.
+  // Places the glyphs still waiting and trims what later opaque boxes hide; Vertices, Indices and Runs
+  // are complete after it.
   void Finish();
 
   void Box(const Rect& r, const Color& c, float corner, float topLight = 0.0f, UiFill fill = {},
@@ -72,12 +73,27 @@ class UiBatch {
   void Append(const UiVertex* quad, bool glyphs);
   bool CoversWaitingGlyphs(const Rect& bounds) const;
   void FlushGlyphs();
+  // A software rasteriser pays for every pixel of every quad: the parts of shapes that a later opaque box
+  // paints over are cut out of their quads, which then look exactly as before.
+  void TrimHidden();
+  bool FindOccluders();
+  void Subtract(const Rect& band);
+  void AppendPiece(const UiVertex* quad, const Rect& piece);
+
+  struct Occluder {
+    size_t quad;
+    Rect bands[2];  // where the box is solid for sure: the cross its rounded corners leave
+  };
 
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiRun> runs_;
   std::vector<UiVertex> pendingGlyphs_;
   std::vector<Rect> pendingAreas_;  // where the waiting glyphs lie, a rectangle per run of a line
+  std::vector<Occluder> occluders_;
+  std::vector<UiVertex> untrimmed_;
+  std::vector<Rect> pieces_;
+  std::vector<Rect> cut_;
   float pad_ = 2.0f;
 };
 
