@@ -484,17 +484,8 @@ bool& BonusManager::ActiveFlag(eTimed kind) {
 }
 
 bool BonusManager::IsTimedActive(eTimed kind) const {
-  switch (kind) {
-    case eTimed::AUTO_CLICK:
-      return IsAutoClickActive;
-    case eTimed::X_MONEY:
-      return IsMoneyXActive;
-    case eTimed::X_SPEED:
-      return IsSpeedUpActive;
-    case eTimed::SPECIAL_ROPE:
-      break;
-  }
-  return IsAddSpecialRopeActive;
+  // The flags are read through the one mapping the bonus flows write through.
+  return const_cast<BonusManager*>(this)->ActiveFlag(kind);
 }
 
 void BonusManager::TryTimed(eTimed kind, std::string_view type, int multiplier, int time,

@@ -275,13 +275,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
   if (!BindKey(upsertInt_, key)) return;
   sqlite3_bind_int(upsertInt_, 2, value);
   if (!RunWrite(upsertInt_, key)) return;
-  Row row;
-  row.kindType = SQLITE_INTEGER;
-  row.kind = kKindInt;
-  row.intType = SQLITE_INTEGER;
-  row.intValue = value;
-  row.floatType = SQLITE_NULL;
-  Remember(key, true, row);
+  Remember(key, true, Row{SQLITE_INTEGER, kKindInt, SQLITE_INTEGER, value, SQLITE_NULL, 0.0});
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
@@ -294,13 +288,7 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
   if (!BindKey(upsertFloat_, key)) return;
   sqlite3_bind_double(upsertFloat_, 2, value);
   if (!RunWrite(upsertFloat_, key)) return;
-  Row row;
-  row.kindType = SQLITE_INTEGER;
-  row.kind = kKindFloat;
-  row.intType = SQLITE_NULL;
-  row.floatType = SQLITE_FLOAT;
-  row.floatValue = value;
-  Remember(key, true, row);
+  Remember(key, true, Row{SQLITE_INTEGER, kKindFloat, SQLITE_NULL, 0, SQLITE_FLOAT, value});
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
