@@ -24,8 +24,11 @@
 #include "platform/gl/FramePacer.h"
 #include "platform/gl/MeshCatalog.h"
 #include "platform/gl/ParticleView.h"
+#include "platform/gl/Primitives.h"
+#include "platform/gl/RenderView.h"
 #include "platform/gl/SpriteStyles.h"
 #include "platform/gl/TextLayout.h"
+#include "platform/gl/ViewFrustum.h"
 #include "support/TempFolder.h"
 
 namespace lumora::testing {
@@ -428,6 +431,73 @@ TEST(MeshCatalogTest, NamesBuildShapesWithTheirMaterialSlots) {
     for (uint32_t i : r.data.indices) ASSERT_LT(i, r.data.vertices.size()) << c.name;
     for (const MeshVertex& v : r.data.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << c.name;
   }
+}
+
+// The mesh shader tells a face's inside from its outside by its winding, so every triangle must wind
+// counter-clockwise seen from the side its normals point to.
+TEST(MeshCatalogTest, EveryTriangleWindsTowardItsNormals) {
+  const char* names[] = {"rotor_base",    "slot_seat",      "reel_spool",
+                         "money_marker",  "decor_pinwheel", "decor_sheep",
+                         "output_spool",  "roll_core",      "knit_stitch",
+                         "knit_reel",     "knit_reel_lock", "knit_reel_selection",
+                         "knit_needle",   "tutorial_arrow", "box",
+                         "sphere",        "cylinder",       "torus",
+                         "disc",          "quad",           "cone",
+                         "roll_part_1",   "roll_part_12",   "rope_piece_1",
+                         "rope_piece_12", "reel_frame_0",   "reel_frame_1",
+                         "reel_frame_2",  "reel_frame_3",   "a_new_decoration"};
+  for (const char* name : names) {
+    const MeshRecipe r = BuildMesh(name);
+    int wrong = 0;
+    const auto& v = r.data.vertices;
+    const auto& ix = r.data.indices;
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+      const MeshVertex& a = v[ix[t]];
+      const MeshVertex& b = v[ix[t + 1]];
+      const MeshVertex& c = v[ix[t + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::dot(face, face) < 1e-14f) continue;  // a sliver at a pole has no side
+      if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << name << " of " << ix.size() / 3;
+  }
+  // Strands are tubes rebuilt every frame along a bending path.
+  MeshData strand;
+  const Vec3 path[] = {{0, 0, 0}, {0.2f, 0.5f, 0}, {0.1f, 1.0f, 0.3f}, {-0.4f, 1.2f, 0.2f}};
+  primitives::Tube(strand, path, 4, 0.05f, 6, Vec4(1.0f));
+  for (size_t t = 0; t + 2 < strand.indices.size(); t += 3) {
+    const MeshVertex& a = strand.vertices[strand.indices[t]];
+    const MeshVertex& b = strand.vertices[strand.indices[t + 1]];
+    const MeshVertex& c = strand.vertices[strand.indices[t + 2]];
+    const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "strand triangle " << t / 3;
+  }
+}
+
+TEST(ViewFrustumTest, LeavesOutOnlyWhatTheViewCannotSee) {
+  const RenderView view = RenderView::LookAt({0, 0, 10}, {0, 0, 0}, 40.0f, 9.0f / 16.0f, Color{});
+  const ViewFrustum frustum(view.ViewProjection());
+  struct Case {
+    Vec3 centre;
+    float radius;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0.1f, true},       // straight ahead
+      {{0, 0, 20}, 0.5f, false},     // behind the eye
+      {{30, 0, 0}, 1.0f, false},     // far to the right
+      {{30, 0, 0}, 40.0f, true},     // big enough to reach back into view
+      {{0, -20, 0}, 1.0f, false},    // below
+      {{0, 0, -5000}, 1.0f, false},  // past the far plane
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frustum.SeesSphere(c.centre, c.radius), c.seen)
+        << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+  // A placed mesh: its sphere moves and grows with the object's matrix.
+  Mat4 world = glm::translate(Mat4(1.0f), Vec3(9.0f, 0, 0));
+  EXPECT_FALSE(frustum.SeesPlaced(world, Vec3(0.0f), 1.0f));
+  world = glm::scale(world, Vec3(1.0f, 1.0f, 8.0f));
+  EXPECT_TRUE(frustum.SeesPlaced(world, Vec3(0.0f), 1.0f));
 }
 
 TEST(SpriteLookTest, KnownNamesHaveTheirLookAndNewOnesStillShow) {

@@ -1,5 +1,6 @@
 #include "platform/gl/MeshLibrary.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/Log.h"
@@ -47,6 +48,23 @@ void MeshLibrary::CreateBuffers(GpuMesh& mesh) {
   glBindVertexArray(0);
 }
 
+void MeshLibrary::BoundingSphere(const MeshData& data, Vec3& centre, float& radius) {
+  if (data.vertices.empty()) {
+    centre = Vec3(0.0f);
+    radius = 0.0f;
+    return;
+  }
+  Vec3 low(data.vertices.front().position), high(low);
+  for (const MeshVertex& v : data.vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  centre = (low + high) * 0.5f;
+  float farthest = 0.0f;
+  for (const MeshVertex& v : data.vertices) farthest = std::max(farthest, glm::distance(centre, v.position));
+  radius = farthest;
+}
+
 void MeshLibrary::Upload(GpuMesh& mesh, const MeshData& data, GLenum usage) {
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
@@ -80,6 +98,7 @@ int MeshLibrary::Find(const std::string& name) {
   if (recipe.kind == MeshRecipe::Kind::Static) {
     CreateBuffers(mesh);
     Upload(mesh, recipe.data, GL_STATIC_DRAW);
+    BoundingSphere(recipe.data, mesh.boundCentre, mesh.boundRadius);
   }
   mesh.firstBucket = buckets_;
   buckets_ += static_cast<int>(mesh.parts.size());

@@ -30,7 +30,9 @@ class MeshLibrary {
     MeshRecipe::Kind kind = MeshRecipe::Kind::Static;
     float strandRadius = 0.0f;
     int strandSides = 0;
-    int firstBucket = 0;  // where its parts' instance lists start in the renderer
+    int firstBucket = 0;     // where its parts' instance lists start in the renderer
+    Vec3 boundCentre{0.0f};  // a sphere around every vertex, in the mesh's own space
+    float boundRadius = 0.0f;
   };
 
   MeshLibrary() = default;
@@ -49,6 +51,7 @@ class MeshLibrary {
   // Uploads geometry into a mesh's buffers: once for fixed meshes, every frame for strands.
   static void Upload(GpuMesh& mesh, const MeshData& data, GLenum usage);
   static void CreateBuffers(GpuMesh& mesh);
+  static void BoundingSphere(const MeshData& data, Vec3& centre, float& radius);
   static void Release(GpuMesh& mesh);
 
  private:

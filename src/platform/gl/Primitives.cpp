@@ -157,7 +157,7 @@ void Torus(MeshData& mesh, const Mat4& xf, float major, float minor, int majorSe
   for (int i = 0; i < majorSegments; ++i)
     for (int j = 0; j < minorSegments; ++j) {
       const uint32_t a = first + static_cast<uint32_t>(i) * row + static_cast<uint32_t>(j);
-      mesh.Quad(a, a + 1, a + row + 1, a + row);
+      mesh.Quad(a, a + row, a + row + 1, a + 1);
     }
   if (arcDegrees >= 360.0f) return;
   // Close both ends of an open arc so neighbouring pieces read as one solid rope.
@@ -231,7 +231,7 @@ void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int si
   for (size_t i = 0; i + 1 < count; ++i)
     for (int s = 0; s < sides; ++s) {
       const uint32_t a = first + static_cast<uint32_t>(i) * row + static_cast<uint32_t>(s);
-      mesh.Quad(a, a + row, a + row + 1, a + 1);
+      mesh.Quad(a, a + 1, a + row + 1, a + row);
     }
   for (const size_t end : {size_t{0}, count - 1}) {
     const Vec3 dir = end == 0 ? points[0] - points[1] : points[end] - points[end - 1];

@@ -150,6 +150,10 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material* material) {
 void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
   const int id = meshes_.Find(renderer.mesh);
   const MeshLibrary::GpuMesh& mesh = meshes_.Get(id);
+  if (!frustum_.SeesPlaced(world, mesh.boundCentre, mesh.boundRadius)) {
+    stats_.culled += static_cast<int>(mesh.parts.size());
+    return;
+  }
   if (static_cast<int>(buckets_.size()) < meshes_.BucketCount())
     buckets_.resize(static_cast<size_t>(meshes_.BucketCount()));
   const auto& materials = renderer.materials();
@@ -260,6 +264,7 @@ void SceneRenderer::Render(const Scene& scene, const RenderView& view, const Can
   strandPointsStore_.clear();
   particles_.clear();
   pendingLabels_.clear();
+  frustum_ = ViewFrustum(view.ViewProjection());
   for (const auto& root : scene.roots()) Walk(*root, Mat4(1.0f), time);
   particleView_.EndFrame();
   BuildStrands();

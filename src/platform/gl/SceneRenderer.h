@@ -15,6 +15,7 @@
 #include "platform/gl/ParticleView.h"
 #include "platform/gl/RenderView.h"
 #include "platform/gl/UiPainter.h"
+#include "platform/gl/ViewFrustum.h"
 
 namespace lumora {
 
@@ -36,6 +37,7 @@ class SceneRenderer {
     int strands = 0;
     int particles = 0;
     int triangles = 0;
+    int culled = 0;  // instances of mesh parts left out because the view cannot see them
   };
 
   SceneRenderer() = default;
@@ -106,6 +108,7 @@ class SceneRenderer {
   };
   std::vector<PendingLabel> pendingLabels_;
   StrandPoints strandPoints_;
+  ViewFrustum frustum_{Mat4(1.0f)};
   Stats stats_;
   uint64_t digest_ = 0;
   GlslDialect dialect_ = GlslDialect::Desktop330;

@@ -5,6 +5,10 @@ namespace lumora::shaders {
 // Lighting and each pattern's colour and weave are worked out per vertex, the lighting for both sides of
 // the surface; the fragment picks the side it sees and adds the weave's ripple. A software rasteriser
 // spends its time per pixel, and runs every branch of a shader there, so the fragment has none.
+// Lighting, each pattern's colour and weave, and the glow are worked out per vertex for both sides of
+// the surface; the fragment picks the side it sees by the triangle's winding and adds the weave's
+// ripple. A software rasteriser spends its time per pixel, interpolates every output for every pixel and
+// runs every branch of a shader there, so the fragment has no branch, few inputs and no transcendental.
 const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,17 +26,16 @@ uniform vec3 uLightDirection;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uTime;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform float uMirror;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vWave;     // xy: ripple frequencies along u and v; z + w * sin(ripple) scales the colour
+out vec4 vWave;     // xy: ripple frequencies along u and v, in turns; z + w * ripple scales the colour
 out float vStripe;  // how much of white the ripple's crests take (candy)
-out float vGlow;
-out vec3 vLightFront;
-out vec3 vShineFront;
-out vec3 vLightBack;
-out vec3 vShineBack;
+out vec3 vScaleFront;  // the lit colour is vScale * colour + vAdd, for each side of the surface
+out vec3 vAddFront;
+out vec3 vScaleBack;
+out vec3 vAddBack;
+flat out float vOutsideFront;  // 1 when the outside is the side whose triangles wind counter-clockwise
 
 const float kTurn = 6.2831853;
 
@@ -41,41 +44,42 @@ vec3 Hue(float h) {
 }
 
 // One side of the surface, from its normal's dot products with the light, the half vector and the view.
-// The highlight's power curve is Schlick's: a divide where pow costs two transcendentals.
-void Light(float ndl, float ndh, float ndv, float up, float gloss, out vec3 light, out vec3 shine) {
+// The highlight's power curve is Schlick's: a divide where pow costs two transcendentals. A glowing
+// surface trades its lighting for a flat brightening.
+void Light(float ndl, float ndh, float ndv, float up, float gloss, float glow, out vec3 scale, out vec3 add) {
   float diffuse = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, up * 0.5 + 0.5);
   float power = 8.0 + gloss * 72.0;
   float x = max(ndh, 0.0);
   float specular = x / (power - power * x + x) * gloss * 0.6;
   float edge = 1.0 - max(ndv, 0.0);
-  light = vec3(diffuse * 0.78) + ambient * 0.42;
-  shine = vec3(specular) + edge * edge * edge * 0.22 * mix(uSky, vec3(1.0), 0.5);
+  vec3 light = vec3(diffuse * 0.78) + ambient * 0.42;
+  vec3 shine = vec3(specular) + edge * edge * edge * 0.22 * mix(uSky, vec3(1.0), 0.5);
+  scale = mix(light, vec3(1.25), glow);
+  add = mix(shine, vec3(0.08), glow);
 }
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(mat3(model) * aNormal);
-  vNormal = n;
   vUv = aUv;
   vColor = aColor * iColor;
   int pattern = int(iLook.x + 0.5);
   float gloss = iLook.y;
-  vGlow = iLook.z;
+  float glow = iLook.z;
   vWave = vec4(0.0, 0.0, 1.0, 0.0);
   vStripe = 0.0;
   if (pattern == 1) {  // rope: a twist
-    vWave = vec4(6.0 * kTurn, 22.0 * kTurn, 0.93, 0.07);
+    vWave = vec4(6.0, 22.0, 0.93, 0.07);
   } else if (pattern == 2) {  // wood: rings
-    vWave = vec4(0.0, 55.0, 0.88, 0.12);
+    vWave = vec4(0.0, 55.0 / kTurn, 0.88, 0.12);
     gloss = 0.15;
   } else if (pattern == 3) {  // metal: fine brushing
-    vWave = vec4(0.0, 120.0, 0.9, 0.1);
+    vWave = vec4(0.0, 120.0 / kTurn, 0.9, 0.1);
     gloss = 0.9;
   } else if (pattern == 4) {  // candy: white stripes
-    vWave = vec4(8.0 * kTurn, 3.0 * kTurn, 1.0, 0.0);
+    vWave = vec4(8.0, 3.0, 1.0, 0.0);
     vStripe = 0.75;
     gloss = 0.5;
   } else if (pattern == 5) {  // gold
@@ -83,11 +87,11 @@ void main() {
     gloss = 1.0;
   } else if (pattern == 6) {  // rainbow rope
     vColor.rgb = mix(vColor.rgb, Hue(fract(aUv.x * 0.5 + aUv.y * 2.0 + uTime * 0.25)), 0.85);
-    vWave = vec4(6.0 * kTurn, 22.0 * kTurn, 0.9, 0.1);
+    vWave = vec4(6.0, 22.0, 0.9, 0.1);
   } else if (pattern == 7) {  // coins glow
-    vGlow = max(vGlow, 0.35);
+    glow = max(glow, 0.35);
   } else if (pattern == 8) {  // wool: loops
-    vWave = vec4(25.0, 40.0, 0.88, 0.12);
+    vWave = vec4(25.0 / kTurn, 40.0 / kTurn, 0.88, 0.12);
   }
   vec3 v = normalize(uCameraPosition - world.xyz);
   vec3 l = normalize(uLightDirection);
@@ -95,39 +99,38 @@ void main() {
   float ndl = dot(n, l);
   float ndh = dot(n, h);
   float ndv = dot(n, v);
-  Light(ndl, ndh, ndv, n.y, gloss, vLightFront, vShineFront);
-  Light(-ndl, -ndh, -ndv, -n.y, gloss, vLightBack, vShineBack);
+  Light(ndl, ndh, ndv, n.y, gloss, glow, vScaleFront, vAddFront);
+  Light(-ndl, -ndh, -ndv, -n.y, gloss, glow, vScaleBack, vAddBack);
+  // A mirroring instance or view turns every triangle's winding over.
+  vOutsideFront = determinant(mat3(model)) * uMirror < 0.0 ? 0.0 : 1.0;
   gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vWave;
 in float vStripe;
-in float vGlow;
-in vec3 vLightFront;
-in vec3 vShineFront;
-in vec3 vLightBack;
-in vec3 vShineBack;
-uniform float uMirror;
+in vec3 vScaleFront;
+in vec3 vAddFront;
+in vec3 vScaleBack;
+in vec3 vAddBack;
+flat in float vOutsideFront;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-  // The face's own normal toward the viewer (uMirror undoes a mirrored view): the inside of an open
-  // shape is lit as its inside, whatever way its triangles wind.
-  vec3 facing = cross(dFdx(vWorld), dFdy(vWorld)) * uMirror;
-  bool back = dot(vNormal, facing) < 0.0;
-  vec3 light = back ? vLightBack : vLightFront;
-  vec3 shine = back ? vShineBack : vShineFront;
-  float ripple = sin(dot(vUv, vWave.xy));
+  // The inside of an open shape is lit as its inside.
+  bool outside = gl_FrontFacing == (vOutsideFront > 0.5);
+  vec3 scale = outside ? vScaleFront : vScaleBack;
+  vec3 add = outside ? vAddFront : vAddBack;
+  // The weave's ripple is a sine made of two parabolas: close enough for a shading ripple, and a handful
+  // of instructions where a true sine costs a few dozen.
+  float f = fract(dot(vUv, vWave.xy)) * 2.0 - 1.0;
+  float ripple = -4.0 * f * (1.0 - abs(f));
+  float stripe = vStripe * step(0.0, ripple);
   vec3 base = vColor.rgb * (vWave.z + vWave.w * ripple);
-  base = mix(base, vec3(1.0), vStripe * step(0.0, ripple));
-  vec3 lit = mix(base * light + shine, base * 1.25 + 0.08, vGlow);
-  fragColor = vec4(lit, vColor.a);
+  fragColor = vec4(scale * mix(base, vec3(1.0), stripe) + add, vColor.a);
 }
 )";
 
