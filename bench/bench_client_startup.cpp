@@ -22,8 +22,10 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "frame/MainLevelManager.h"
 #include "platform/desktop/DesktopClient.h"
 #include "platform/gl/GlRenderer.h"
+#include "rope/RopeSystemController.h"
 
 namespace {
 
@@ -58,6 +60,13 @@ std::filesystem::path FreshFolder(const char* tag) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+constexpr int kRolls = 100;
+
+int RollCount() {
+  const auto* level = lumora::MainLevelManager::Instance;
+  return level && level->ActiveRopeSystem ? level->ActiveRopeSystem->RollCount() : 0;
 }
 
 void WriteFullMap(const std::filesystem::path& dir) {
@@ -159,11 +168,14 @@ void BM_FirstFrame_Client(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame_Client)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Steady play on a map with all twelve reels, rolls winding, in a 1080 x 1920 window.
+// Steady play on a map with all twelve reels and a hundred rolls on the output reel, reached by tapping
+// the play area (which keeps the rotor at full speed) on frames that are played but not drawn.
 void BM_ClientFrame_FullMap(benchmark::State& state) {
   lumora::Log::SetEchoToStderr(false);
   const auto dir = FreshFolder("frame");
   WriteFullMap(dir);
+  // No prompts or offers covering the play area while the rolls wind.
+  std::ofstream(dir / "remote_config.json") << R"({"ShowPopup": false, "RateUsPopupAsTime": 1000000})";
   lumora::ClientOptions options;
   options.dataDir = dir.string();
   options.frames = 1;
@@ -174,8 +186,18 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
-  // Long enough for the output reel to hold a full line of rolls.
-  client->Advance(12.0);
+  const lumora::Vec2 playArea(static_cast<float>(options.windowWidth) * 0.5f,
+                              static_cast<float>(options.windowHeight) * 0.3f);
+  for (int guard = 0; guard < 40000 && RollCount() < kRolls; ++guard) {
+    client->PointerDown(playArea);
+    client->PointerUp(playArea);
+    for (int f = 0; f < 15; ++f) client->Tick(1.0 / 60.0);
+  }
+  if (RollCount() < kRolls) {
+    state.SkipWithError(("only " + std::to_string(RollCount()) + " rolls wound").c_str());
+    return;
+  }
+  client->Advance(0.5);
   const double cpuStart = CpuSeconds();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -190,6 +212,7 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
   state.counters["ui_quads"] = stats.uiQuads;
+  state.counters["rolls"] = RollCount();
   client.reset();
   std::filesystem::remove_all(dir);
 }

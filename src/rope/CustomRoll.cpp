@@ -31,6 +31,13 @@ void CustomRoll::ReserveParts() {
   if (RollPartsParent) RollPartsParent->gameObject().ReserveChildren(kPartCount + 1);
 }
 
+void CustomRoll::SetBuried(bool buried) {
+  if (buried_ == buried) return;
+  buried_ = buried;
+  // The core and the parts; the roll itself stays active, so its own logic goes on as before.
+  for (const auto& child : gameObject().children()) child->SetActive(!buried);
+}
+
 void CustomRoll::AddFill() {
   FactoryRope* factory = FactoryRope::Instance;
   if (!factory) return;
@@ -91,6 +98,7 @@ const std::vector<const Material*>& CustomRoll::GetLastRollMaterials() const {
 }
 
 void CustomRoll::ReleaseParts(FactoryRope& factory) {
+  SetBuried(false);
   for (CustomRollPart* part : Parts) factory.ReleaseRollPart(part);
   Parts.clear();
   valuedAtIncome_ = -1;

@@ -41,11 +41,15 @@ class CustomRoll final : public Component {
   void ReleaseParts(FactoryRope& factory);
   // Room for a full ring, so winding this roll allocates nothing.
   void ReserveParts();
+  // A roll inside a full roll of the next line cannot be seen: its core and parts stay but are not drawn.
+  void SetBuried(bool buried);
+  bool IsBuried() const { return buried_; }
 
  private:
   const CustomRollPart* LastPart() const;
 
   bool isFilled_ = false;
+  bool buried_ = false;
   // The sum of the parts for one income level, made again when a part changes.
   mutable const void* valuedWith_ = nullptr;  // the configuration the gains came from
   mutable int valuedAtIncome_ = -1;

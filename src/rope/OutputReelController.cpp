@@ -88,7 +88,12 @@ void OutputReelController::FillStep() {
   if (Rolls.empty()) AddRoll();
   const int count = RollCount();
   const int first = count >= LineCount() ? count - LineCount() : 0;
-  for (int i = first; i < count; ++i) Rolls[i]->AddFill();
+  for (int i = first; i < count; ++i) {
+    Rolls[i]->AddFill();
+    // Each line's rolls are larger than the last's and wind over them: once a roll is full, the one
+    // under it is out of sight for good.
+    if (i >= LineCount() && Rolls[i]->IsFilled()) Rolls[i - LineCount()]->SetBuried(true);
+  }
   if (MObserver) MObserver->OnRollPartCreated();
   if (!Rolls.empty() && Rolls.back()->IsFilled()) AddRoll();
   RefreshMoneyText();

@@ -92,6 +92,33 @@ TEST_F(OutputReelTest, OnlyTheLastLineKeepsWinding) {
   EXPECT_EQ(Output().RotationToRoll, 0.0f);
 }
 
+// A full roll of the next line covers the one under it, which then goes undrawn but keeps its value.
+TEST_F(OutputReelTest, ARollUnderAFullRollOfTheNextLineIsNotDrawnUntilSold) {
+  Start();
+  HoldRotor();
+  AddReels({0, 1});
+  const auto drawn = [](const CustomRoll& roll) {
+    for (const auto& child : roll.gameObject().children())
+      if (!child->activeInHierarchy()) return false;
+    return roll.gameObject().activeInHierarchy();
+  };
+  while (Output().RollCount() < 12) Output().Rotate(5.0f);
+  ASSERT_TRUE(Output().Rolls[10]->IsFilled());
+  ASSERT_FALSE(Output().Rolls[11]->IsFilled());
+  EXPECT_TRUE(Output().Rolls[0]->IsBuried());
+  EXPECT_FALSE(drawn(*Output().Rolls[0]));
+  for (int i = 1; i < 12; ++i) EXPECT_TRUE(drawn(*Output().Rolls[i])) << "roll " << i;
+  EXPECT_EQ(Output().Rolls[0]->Parts.size(), 6u);
+  const float value = Output().CalculateMoney();
+  EXPECT_GT(Output().Rolls[0]->GetPriceValue(), 0.0f);
+
+  // Sold, its objects go back to the factory drawable, and a roll made from them shows again.
+  EXPECT_NEAR(Output().SellRolls(1.0f), value, value * 1e-5f);
+  Output().AddRoll();
+  EXPECT_FALSE(Output().Rolls[0]->IsBuried());
+  EXPECT_TRUE(drawn(*Output().Rolls[0]));
+}
+
 TEST_F(OutputReelTest, TheFirstRollWindsTheRingAndTheNextOnesCopyIt) {
   Start();
   HoldRotor();

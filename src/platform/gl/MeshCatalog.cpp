@@ -134,48 +134,38 @@ void RollCore(MeshData& m) {
   p::Cylinder(m, Turn(kIdentity, 90.0f, {0, 0, 1}), 0.335f, 0.135f, 28, false);
 }
 
-// A sixth of a roll: a 60-degree arc about X whose strands lie in a bundle, one material slot each.
+// A sixth of a roll: a 60-degree arc about X of the roll's rope, in stripes, one material slot each. Rolls
+// are small on screen and many: one striped arc reads as the bundle of strands at a quarter of their
+// triangles.
 void RollPart(MeshData& m, int strands) {
   strands = std::clamp(strands, 1, 12);
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(strands))));
-  const int rows = (strands + columns - 1) / columns;
-  constexpr float kWidth = 0.13f;
-  constexpr float kDepth = 0.12f;
-  const float minor =
-      std::min(kWidth / static_cast<float>(columns), kDepth / static_cast<float>(rows)) * 0.58f;
   // The torus lies around Y; turned so it lies around X, its arc starting on +Z.
   const Mat4 aboutX = Turn(kIdentity, -90.0f, {0, 0, 1});
-  for (int i = 0; i < strands; ++i) {
-    m.BeginPart(i);
-    const int c = i % columns;
-    const int r = i / columns;
-    const float x = -kWidth * 0.5f + kWidth * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
-    const float radius = 0.36f + kDepth * (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
-    // Thin strands of a thick bundle need fewer sides to read as round.
-    const int sides = strands > 4 ? 4 : 6;
-    p::Torus(m, glm::translate(aboutX, Vec3(0, -x, 0)), radius, minor, strands > 4 ? 4 : 5, sides, 61.0f);
-  }
+  const int sidesPerStripe = std::max(1, 12 / strands);
+  // The last strands wind outermost, the middle of the outside showing the last but one and the one before.
+  p::StripedArc(m, aboutX, 0.42f, 0.066f, 0.062f, 61.0f, 4, strands, strands == 1 ? 6 : sidesPerStripe,
+                strands - 2);
 }
 
-// One piece of the rope between the rotor and the output reel: strands twisted one turn per piece, so
-// stacked pieces continue each other's twist.
+// One length of the rope between the rotor and the output spool, twisted a full turn. A single strand is
+// a round tube; a bundle is drawn as one twisted tube in stripes, a stripe (material slot) per strand:
+// on screen the bundle is a few pixels wide, where a tube per strand cost thousands of sliver triangles.
 void RopePiece(MeshData& m, int strands) {
   strands = std::clamp(strands, 1, 12);
   constexpr float kLength = 0.5f;
-  const int kSamples = strands > 4 ? 5 : 8;
-  const float bundle = strands == 1 ? 0.0f : 0.035f + 0.004f * static_cast<float>(strands);
-  const float minor = strands == 1 ? 0.05f : std::max(0.014f, 0.06f / std::sqrt(static_cast<float>(strands)));
-  std::vector<Vec3> path(kSamples + 1);
-  for (int i = 0; i < strands; ++i) {
-    m.BeginPart(i);
-    const float phase = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(strands);
-    for (int s = 0; s <= kSamples; ++s) {
-      const float t = static_cast<float>(s) / static_cast<float>(kSamples);
-      const float a = phase + 2.0f * kPi * t;
-      path[static_cast<size_t>(s)] = Vec3(std::sin(a) * bundle, t * kLength, std::cos(a) * bundle);
-    }
-    p::Tube(m, path.data(), path.size(), minor, strands > 4 ? 4 : 6);
+  if (strands == 1) {
+    constexpr int kSamples = 8;
+    std::vector<Vec3> path(kSamples + 1);
+    for (int s = 0; s <= kSamples; ++s)
+      path[static_cast<size_t>(s)] = Vec3(0.0f, kLength * static_cast<float>(s) / kSamples, 0.0f);
+    m.BeginPart(0);
+    p::Tube(m, path.data(), path.size(), 0.05f, 6);
+    return;
   }
+  const float radius = 0.035f + 0.004f * static_cast<float>(strands) +
+                       std::max(0.014f, 0.06f / std::sqrt(static_cast<float>(strands)));
+  const int sidesPerStripe = std::max(1, 12 / strands);
+  p::TwistedStripes(m, radius, kLength, strands, sidesPerStripe, strands > 4 ? 5 : 8, 1.0f);
 }
 
 void KnitStitch(MeshData& m) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -195,6 +196,104 @@ void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color) {
   Add(mesh, at, {h.x, h.y, 0}, n, {1, 1}, color);
   Add(mesh, at, {-h.x, h.y, 0}, n, {0, 1}, color);
   mesh.Quad(a, a + 1, a + 2, a + 3);
+}
+
+namespace {
+
+// Rings of `stripes * sidesPerStripe` sides at `samples + 1` steps along a sweep, each stripe its own part
+// with its own vertices. `place(t, around)` answers a ring point and its outward normal, for t in [0, 1]
+// along the sweep and `around` in turns; the sweep must run so that the sides wind toward the normals.
+template <class Place>
+void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStripe, int samples, Place place,
+                  bool capEnds, int slotShift) {
+  stripes = std::max(1, stripes);
+  sidesPerStripe = std::max(1, sidesPerStripe);
+  samples = std::max(1, samples);
+  const int sides = stripes * sidesPerStripe;
+  for (int stripe = 0; stripe < stripes; ++stripe) {
+    mesh.BeginPart((stripe + slotShift) % stripes);
+    const uint32_t first = mesh.Base();
+    for (int j = 0; j <= samples; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(samples);
+      for (int k = 0; k <= sidesPerStripe; ++k) {
+        const float around = static_cast<float>(stripe * sidesPerStripe + k) / static_cast<float>(sides);
+        const auto [point, normal] = place(t, around);
+        Add(mesh, at, point, normal, {around * static_cast<float>(stripes), t}, Vec4(1.0f));
+      }
+    }
+    const auto row = static_cast<uint32_t>(sidesPerStripe + 1);
+    for (int j = 0; j < samples; ++j)
+      for (int k = 0; k < sidesPerStripe; ++k) {
+        const uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(k);
+        mesh.Quad(a, a + 1, a + row + 1, a + row);
+      }
+    if (!capEnds) continue;
+    for (const float t : {0.0f, 1.0f}) {
+      // Flat wedges from the ring's centre, facing out of the sweep's end.
+      const Vec3 centre = (place(t, 0.0f).first + place(t, 0.5f).first) * 0.5f;
+      const Vec3 along = place(t == 0.0f ? 0.01f : 0.99f, 0.0f).first - place(t, 0.0f).first;
+      const Vec3 out = glm::normalize(-along);
+      const uint32_t c = Add(mesh, at, centre, out, {0.5f, t}, Vec4(1.0f));
+      for (int k = 0; k < sidesPerStripe; ++k) {
+        const auto around = [&](int side) {
+          return static_cast<float>(stripe * sidesPerStripe + side) / static_cast<float>(sides);
+        };
+        const uint32_t a = Add(mesh, at, place(t, around(k)).first, out, {0.5f, t}, Vec4(1.0f));
+        const uint32_t b = Add(mesh, at, place(t, around(k + 1)).first, out, {0.5f, t}, Vec4(1.0f));
+        if (t == 0.0f)
+          mesh.Triangle(c, b, a);
+        else
+          mesh.Triangle(c, a, b);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TwistedStripes(MeshData& mesh, float radius, float length, int stripes, int sidesPerStripe, int samples,
+                    float turns) {
+  StripedSweep(
+      mesh, Placer(Mat4(1.0f)), stripes, sidesPerStripe, samples,
+      [&](float t, float around) {
+        const float a = kTwoPi * (around + turns * t);
+        const Vec3 n(std::sin(a), 0.0f, std::cos(a));
+        return std::pair(n * radius + Vec3(0.0f, length * t, 0.0f), n);
+      },
+      false, 0);
+}
+
+void StripedArc(MeshData& mesh, const Mat4& xf, float major, float minorAlong, float minorOut,
+                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift) {
+  stripes = std::max(1, stripes);
+  slotShift = ((slotShift % stripes) + stripes) % stripes;
+  const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));
+  StripedSweep(
+      mesh, Placer(xf), stripes, sidesPerStripe, segments,
+      [&](float t, float around) {
+        const float a = arc * t;
+        const Vec3 out(std::sin(a), 0.0f, std::cos(a));
+        // Equal steps of `around` are equal steps across the rope seen from outside or inside, so every
+        // stripe there shows the same width: the sine of the angle is a triangle wave of `around`.
+        const float x = std::fmod(around * 4.0f, 4.0f);
+        const float pi = kTwoPi * 0.5f;
+        float b = 0.0f;
+        if (x < 1.0f)
+          b = std::asin(x);
+        else if (x < 2.0f)
+          b = pi - std::asin(2.0f - x);
+        else if (x < 3.0f)
+          b = pi + std::asin(x - 2.0f);
+        else
+          b = kTwoPi - std::asin(std::min(1.0f, 4.0f - x));
+        // Around the minor ellipse the other way than Torus's rings, so that the sides face outward.
+        const Vec3 point =
+            out * (major + std::cos(b) * minorOut) - Vec3(0, 1, 0) * (std::sin(b) * minorAlong);
+        const Vec3 normal =
+            glm::normalize(out * (std::cos(b) / minorOut) - Vec3(0, 1, 0) * (std::sin(b) / minorAlong));
+        return std::pair(point, normal);
+      },
+      arcDegrees < 360.0f, slotShift);
 }
 
 void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color,

@@ -23,6 +23,15 @@ void Torus(MeshData& mesh, const Mat4& xf, float major, float minor, int majorSe
 void Disc(MeshData& mesh, const Mat4& xf, float radius, int segments, Vec4 color = Vec4(1.0f));
 // In the XY plane, facing +Z.
 void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color = Vec4(1.0f));
+// A tube along +y of `length`, its side split into `stripes` stripes of `sidesPerStripe` sides, each
+// stripe its own part (slot = stripe index), twisted `turns` times over its length. No end caps.
+void TwistedStripes(MeshData& mesh, float radius, float length, int stripes, int sidesPerStripe, int samples,
+                    float turns);
+// A torus arc like Torus's (around Y, from angle 0), its elliptic cross-section (`minorAlong` along Y,
+// `minorOut` away from the axis) in stripes as TwistedStripes's, each end closed by its stripes' wedges.
+// Stripes 0 and the last meet on the outside; stripe s takes slot (s + slotShift) mod stripes.
+void StripedArc(MeshData& mesh, const Mat4& xf, float major, float minorAlong, float minorOut,
+                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift = 0);
 // A round tube along a polyline, in world units, with closed ends. `vOffset` shifts the along-uv so a
 // tube cut into pieces keeps its pattern continuous.
 void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color = Vec4(1.0f),

@@ -27,14 +27,12 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uTime;
 uniform float uMirror;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vWave;     // xy: ripple frequencies along u and v, in turns; z + w * ripple scales the colour
-out float vStripe;  // how much of white the ripple's crests take (candy)
-out vec3 vScaleFront;  // the lit colour is vScale * colour + vAdd, for each side of the surface
-out vec3 vAddFront;
-out vec3 vScaleBack;
-out vec3 vAddBack;
+out float vPhase;        // where the weave's ripple is, in turns (linear in uv, so it interpolates exactly)
+out vec4 vLitFront;      // rgb: the lit colour before the ripple; a: the light's brightness, for stripes
+out vec3 vShineFront;
+out vec4 vLitBack;
+out vec3 vShineBack;
+flat out vec4 vWeave;    // x + y * ripple scales the colour; z: how much of white the crests take; w: alpha
 flat out float vOutsideFront;  // 1 when the outside is the side whose triangles wind counter-clockwise
 
 const float kTurn = 6.2831853;
@@ -46,7 +44,8 @@ vec3 Hue(float h) {
 // One side of the surface, from its normal's dot products with the light, the half vector and the view.
 // The highlight's power curve is Schlick's: a divide where pow costs two transcendentals. A glowing
 // surface trades its lighting for a flat brightening.
-void Light(float ndl, float ndh, float ndv, float up, float gloss, float glow, out vec3 scale, out vec3 add) {
+void Light(float ndl, float ndh, float ndv, float up, float gloss, float glow, vec3 color, out vec4 lit,
+           out vec3 add) {
   float diffuse = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, up * 0.5 + 0.5);
   float power = 8.0 + gloss * 72.0;
@@ -55,7 +54,8 @@ void Light(float ndl, float ndh, float ndv, float up, float gloss, float glow, o
   float edge = 1.0 - max(ndv, 0.0);
   vec3 light = vec3(diffuse * 0.78) + ambient * 0.42;
   vec3 shine = vec3(specular) + edge * edge * edge * 0.22 * mix(uSky, vec3(1.0), 0.5);
-  scale = mix(light, vec3(1.25), glow);
+  vec3 scale = mix(light, vec3(1.25), glow);
+  lit = vec4(scale * color, dot(scale, vec3(1.0 / 3.0)));
   add = mix(shine, vec3(0.08), glow);
 }
 
@@ -63,35 +63,34 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = normalize(mat3(model) * aNormal);
-  vUv = aUv;
-  vColor = aColor * iColor;
+  vec4 color = aColor * iColor;
   int pattern = int(iLook.x + 0.5);
   float gloss = iLook.y;
   float glow = iLook.z;
-  vWave = vec4(0.0, 0.0, 1.0, 0.0);
-  vStripe = 0.0;
+  vec4 wave = vec4(0.0, 0.0, 1.0, 0.0);  // xy: ripple frequencies along u and v, in turns
+  float stripe = 0.0;
   if (pattern == 1) {  // rope: a twist
-    vWave = vec4(6.0, 22.0, 0.93, 0.07);
+    wave = vec4(6.0, 22.0, 0.93, 0.07);
   } else if (pattern == 2) {  // wood: rings
-    vWave = vec4(0.0, 55.0 / kTurn, 0.88, 0.12);
+    wave = vec4(0.0, 55.0 / kTurn, 0.88, 0.12);
     gloss = 0.15;
   } else if (pattern == 3) {  // metal: fine brushing
-    vWave = vec4(0.0, 120.0 / kTurn, 0.9, 0.1);
+    wave = vec4(0.0, 120.0 / kTurn, 0.9, 0.1);
     gloss = 0.9;
   } else if (pattern == 4) {  // candy: white stripes
-    vWave = vec4(8.0, 3.0, 1.0, 0.0);
-    vStripe = 0.75;
+    wave = vec4(8.0, 3.0, 1.0, 0.0);
+    stripe = 0.75;
     gloss = 0.5;
   } else if (pattern == 5) {  // gold
-    vColor.rgb *= 1.05;
+    color.rgb *= 1.05;
     gloss = 1.0;
   } else if (pattern == 6) {  // rainbow rope
-    vColor.rgb = mix(vColor.rgb, Hue(fract(aUv.x * 0.5 + aUv.y * 2.0 + uTime * 0.25)), 0.85);
-    vWave = vec4(6.0, 22.0, 0.9, 0.1);
+    color.rgb = mix(color.rgb, Hue(fract(aUv.x * 0.5 + aUv.y * 2.0 + uTime * 0.25)), 0.85);
+    wave = vec4(6.0, 22.0, 0.9, 0.1);
   } else if (pattern == 7) {  // coins glow
     glow = max(glow, 0.35);
   } else if (pattern == 8) {  // wool: loops
-    vWave = vec4(25.0 / kTurn, 40.0 / kTurn, 0.88, 0.12);
+    wave = vec4(25.0 / kTurn, 40.0 / kTurn, 0.88, 0.12);
   }
   vec3 v = normalize(uCameraPosition - world.xyz);
   vec3 l = normalize(uLightDirection);
@@ -99,8 +98,10 @@ void main() {
   float ndl = dot(n, l);
   float ndh = dot(n, h);
   float ndv = dot(n, v);
-  Light(ndl, ndh, ndv, n.y, gloss, glow, vScaleFront, vAddFront);
-  Light(-ndl, -ndh, -ndv, -n.y, gloss, glow, vScaleBack, vAddBack);
+  Light(ndl, ndh, ndv, n.y, gloss, glow, color.rgb, vLitFront, vShineFront);
+  Light(-ndl, -ndh, -ndv, -n.y, gloss, glow, color.rgb, vLitBack, vShineBack);
+  vPhase = dot(aUv, wave.xy);
+  vWeave = vec4(wave.zw, stripe, color.a);
   // A mirroring instance or view turns every triangle's winding over.
   vOutsideFront = determinant(mat3(model)) * uMirror < 0.0 ? 0.0 : 1.0;
   gl_Position = uViewProjection * world;
@@ -108,29 +109,27 @@ void main() {
 )";
 
 const std::string_view kMeshFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vWave;
-in float vStripe;
-in vec3 vScaleFront;
-in vec3 vAddFront;
-in vec3 vScaleBack;
-in vec3 vAddBack;
+in float vPhase;
+in vec4 vLitFront;
+in vec3 vShineFront;
+in vec4 vLitBack;
+in vec3 vShineBack;
+flat in vec4 vWeave;
 flat in float vOutsideFront;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   // The inside of an open shape is lit as its inside.
   bool outside = gl_FrontFacing == (vOutsideFront > 0.5);
-  vec3 scale = outside ? vScaleFront : vScaleBack;
-  vec3 add = outside ? vAddFront : vAddBack;
+  vec4 lit = outside ? vLitFront : vLitBack;
+  vec3 shine = outside ? vShineFront : vShineBack;
   // The weave's ripple is a sine made of two parabolas: close enough for a shading ripple, and a handful
   // of instructions where a true sine costs a few dozen.
-  float f = fract(dot(vUv, vWave.xy)) * 2.0 - 1.0;
+  float f = fract(vPhase) * 2.0 - 1.0;
   float ripple = -4.0 * f * (1.0 - abs(f));
-  float stripe = vStripe * step(0.0, ripple);
-  vec3 base = vColor.rgb * (vWave.z + vWave.w * ripple);
-  fragColor = vec4(scale * mix(base, vec3(1.0), stripe) + add, vColor.a);
+  float stripe = vWeave.z * step(0.0, ripple);
+  vec3 base = lit.rgb * (vWeave.x + vWeave.y * ripple);
+  fragColor = vec4(mix(base, vec3(lit.a), stripe) + shine, vWeave.w);
 }
 )";
 
