@@ -1,6 +1,7 @@
 #include "content/KnitGarments.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumora {
 
@@ -259,6 +260,19 @@ std::vector<Vec3> StitchLayout(const GarmentPattern& pattern, float spacing) {
     }
   }
   return layout;
+}
+
+Vec2 StitchExtent(const GarmentPattern& pattern, float spacing) {
+  size_t width = 0;
+  for (std::string_view row : pattern.rows) width = std::max(width, row.size());
+  return {static_cast<float>(width) * spacing, static_cast<float>(pattern.rows.size()) * spacing};
+}
+
+float GarmentFitScale(const GarmentPattern& pattern, float spacing, Vec2 frame, float largest) {
+  const Vec2 extent = StitchExtent(pattern, spacing);
+  if (!(extent.x > 0.0f && extent.y > 0.0f)) return 1.0f;
+  const float scale = std::min({frame.x / extent.x, frame.y / extent.y, largest});
+  return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
 }  // namespace lumora

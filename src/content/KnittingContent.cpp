@@ -40,6 +40,10 @@ namespace {
 const Vec3 kKnittingOrigin{0.0f, -40.0f, 0.0f};
 const Vec3 kGarmentOffset{0.0f, 2.2f, 0.0f};
 constexpr float kStitchSpacing = 0.12f;
+// Each garment is scaled to fill the view between the hint above it and the reels below it, at the
+// garment's distance from the knitting camera; the smallest would otherwise be a few fingertips across.
+const Vec2 kGarmentFrame{4.6f, 2.5f};
+constexpr float kLargestGarmentScale = 2.5f;
 constexpr float kReelSpacing = 0.42f;
 constexpr float kReelHeight = 0.4f;
 // Aimed a little above the rotor with a narrow view, so the rotor and its reels fill the play area
@@ -85,6 +89,8 @@ void AddStitch(GameObject& garment, int index, const Vec3& position) {
 
 Prefab GarmentPrefab(const GarmentPattern& pattern) {
   return {std::string(pattern.name), [&pattern](GameObject& root) {
+            root.transform().setLocalScale(
+                Vec3(GarmentFitScale(pattern, kStitchSpacing, kGarmentFrame, kLargestGarmentScale)));
             root.AddComponent<KnitItem>();
             const std::vector<Vec3> layout = StitchLayout(pattern, kStitchSpacing);
             for (size_t i = 0; i < layout.size(); ++i) AddStitch(root, static_cast<int>(i), layout[i]);
@@ -141,7 +147,8 @@ void BuildNeedleAndRope(GameObject& knitting, KnittingSystem& system) {
   system.MInputRopelBottom = &rope.CreateChild("Bottom").transform();
 
   GameObject& arrow = knitting.CreateChild("TutorialArrow");
-  arrow.transform().setLocalPosition(kGarmentOffset + Vec3(0.0f, -1.2f, -0.5f));
+  // Its tip on the reel row it points at, so it covers as little of the garment as it can.
+  arrow.transform().setLocalPosition(kGarmentOffset + Vec3(0.0f, -1.4f, -0.5f));
   AddMesh(arrow, "tutorial_arrow");
   system.ObjTutorialArrow = &arrow;
 }

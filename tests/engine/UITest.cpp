@@ -215,6 +215,25 @@ TEST_F(UITest, AClickNeedsDownAndUpOnTheSameShownInteractableButton) {
   EXPECT_FALSE(input.PointerDown(nowhere));
 }
 
+// The game left the screen with the finger on a button: the press ends there, and the next one is whole.
+TEST_F(UITest, ACancelledPressClicksNothingAndTheNextPressIsWhole) {
+  GameObject& canvas = MakeCanvas("c");
+  Button& a = MakeButton(canvas, "a", {0, 0}, {0, 0}, {100, 100});
+  UIInput input(scene);
+  input.PointerCancel();  // nothing down: nothing to do
+  ASSERT_TRUE(input.PointerDown({50, 50}));
+  EXPECT_EQ(input.PressedButton(), &a);
+  input.PointerCancel();
+  EXPECT_FALSE(input.IsPointerDown());
+  EXPECT_EQ(input.PressedButton(), nullptr);
+  input.PointerUp({50, 50});  // a late release of the same finger
+  EXPECT_TRUE(clicks.empty());
+
+  input.PointerDown({50, 50});
+  input.PointerUp({50, 50});
+  EXPECT_EQ(clicks, std::vector<std::string>{"a"});
+}
+
 TEST_F(UITest, ADestroyedOrRebuiltTargetIsForgotten) {
   GameObject& canvas = MakeCanvas("c");
   MakeButton(canvas, "a", {0, 0}, {0, 0}, {100, 100});
@@ -283,6 +302,38 @@ TEST_F(DragTest, AHandlerDestroyedMidDragHearsNothingMore) {
   input.PointerMove({510, 920});
   input.PointerUp({510, 920});
   EXPECT_EQ(events, std::vector<std::string>{"old down 500,900"});
+}
+
+// A hold (speeding the rotor up, knitting) stops on a cancel exactly as on a release, where the finger
+// last was; a target with its own cancel hears that instead. Either way the drag is over.
+TEST_F(DragTest, ACancelEndsTheHeldGesture) {
+  PointerHandler& h = MakeHandler("reel");
+  UIInput input(scene);
+  input.PointerDown({500, 900});
+  input.PointerMove({510, 920});
+  input.PointerCancel();
+  input.PointerMove({600, 920});
+  input.PointerUp({600, 920});
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"reel down 500,900", "reel drag 510,920 by 10,20", "reel up 510,920"}));
+
+  events.clear();
+  h.onPointerCancel = [this](Vec2 p) { events.push_back("reel cancel " + Str(p)); };
+  input.PointerDown({500, 900});
+  input.PointerCancel();
+  input.PointerCancel();
+  EXPECT_EQ(events, (std::vector<std::string>{"reel down 500,900", "reel cancel 500,900"}));
+}
+
+TEST_F(DragTest, ACancelAfterTheHandlerIsDestroyedHearsNothing) {
+  PointerHandler& h = MakeHandler("old");
+  UIInput input(scene);
+  input.PointerDown({500, 900});
+  scene.Destroy(h.gameObject());
+  Frames(1);
+  input.PointerCancel();
+  EXPECT_EQ(events, std::vector<std::string>{"old down 500,900"});
+  EXPECT_FALSE(input.IsPointerDown());
 }
 
 // ------------------------------------------------------------------- named lookups

@@ -53,6 +53,27 @@ TEST(GarmentPatternsTest, LayoutWorksRowsBackAndForthFromTheBottom) {
   for (size_t i = 0; i < layout.size(); ++i) EXPECT_EQ(layout[i], expected[i]) << i;
 }
 
+TEST(GarmentPatternsTest, FitScaleFillsTheFrameOnTheTighterSideUpToTheLargest) {
+  const GarmentPattern tall{"Tall", "icon", {"##", "##", "##", "##"}};  // 2 x 4 cells
+  const GarmentPattern wide{"Wide", "icon", {"########"}};              // 8 x 1 cells
+  const GarmentPattern empty{"Empty", "icon", {}};
+  const struct {
+    const char* name;
+    const GarmentPattern& pattern;
+    Vec2 frame;
+    float largest, expected;
+  } cases[] = {
+      {"TallFitsTheHeight", tall, {8, 2}, 10, 1.0f},  // 0.5 spacing: 1 x 2
+      {"WideShrinksToTheWidth", wide, {2, 2}, 10, 0.5f}, {"CappedWhenSmall", tall, {80, 80}, 3, 3.0f},
+      {"EmptyStaysAsItIs", empty, {8, 2}, 10, 1.0f},     {"NoFrameStaysAsItIs", tall, {0, 0}, 10, 1.0f},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_FLOAT_EQ(GarmentFitScale(k.pattern, 0.5f, k.frame, k.largest), k.expected);
+  }
+  EXPECT_EQ(StitchExtent(tall, 0.5f), Vec2(1.0f, 2.0f));
+}
+
 class KnitItemTest : public KnitFixture {
  protected:
   void SetUp() override { Start(); }

@@ -180,7 +180,7 @@ TEST_F(AdvertisingTest, TheOverlayCountsDownThenOffersItsCloseButton) {
   EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Finished)}));
 }
 
-TEST_F(AdvertisingTest, SkippingEndsItWithNoRewardAndAReleaseElsewhereDoesNothing) {
+TEST_F(AdvertisingTest, SkippingEndsItWithNoRewardAndAReleaseElsewhereOrCancelledDoesNothing) {
   DesktopAdvertisingWrapper ads(1, 0.0);
   Init(ads);
   ads.ShowRewarded("RW_Sell");
@@ -188,6 +188,12 @@ TEST_F(AdvertisingTest, SkippingEndsItWithNoRewardAndAReleaseElsewhereDoesNothin
   // Pressed on skip, released off it: changed one's mind.
   ads.PointerDown(skip);
   ads.PointerUp({540, 960});
+  ads.Pump();
+  EXPECT_TRUE(ads.Overlay().IsOpen());
+  // Pressed on skip as the window went away: the release that follows is nobody's.
+  ads.PointerDown(skip);
+  ads.PointerCancel();
+  ads.PointerUp(skip);
   ads.Pump();
   EXPECT_TRUE(ads.Overlay().IsOpen());
   ads.PointerDown(skip);

@@ -101,6 +101,42 @@ TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
   EXPECT_GE(greyLeft, left * 9 / 10);
 }
 
+// A finger on a button as the window goes away: the press is cancelled, so the button the player never
+// released does nothing, even when the release arrives afterwards.
+TEST_F(KnittingRenderTest, LeavingTheWindowWithAFingerOnAButtonClicksNothing) {
+  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  auto* knitting = client().scene().FindObjectOfType<KnittingSystem>();
+  ASSERT_TRUE(knitting && knitting->IsActive());
+  const Button* home = UIInput::FindButton(client().scene(), "MenuKnitting.OnClick_Home");
+  ASSERT_TRUE(home);
+  const Vec2 centre = UIRectOf(home->gameObject()).Center();
+  const struct {
+    const char* name;
+    SDL_WindowEventID event;
+  } cases[] = {{"Minimised", SDL_WINDOWEVENT_MINIMIZED},
+               {"Hidden", SDL_WINDOWEVENT_HIDDEN},
+               {"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    client().CanvasPointerDown(centre);
+    ASSERT_EQ(client().input().PressedButton(), home);
+    SDL_Event gone{};
+    gone.type = SDL_WINDOWEVENT;
+    gone.window.event = static_cast<Uint8>(k.event);
+    ASSERT_EQ(SDL_PushEvent(&gone), 1);
+    client().Advance(0.2);
+    EXPECT_FALSE(client().input().IsPointerDown());
+    EXPECT_EQ(client().input().PressedButton(), nullptr);
+    client().CanvasPointerUp(centre);
+    client().Advance(0.2);
+    EXPECT_TRUE(knitting->IsActive()) << "the home button was never released";
+  }
+  // Back on screen, a whole press works again.
+  Hold(centre, 0.1);
+  client().Advance(0.5);
+  EXPECT_FALSE(knitting->IsActive());
+}
+
 // Minimised with a finger on a colour: the finger lets go, knitting stops, and closing the window keeps
 // every stitch the rope was paid for.
 TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheStitches) {

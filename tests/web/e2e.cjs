@@ -131,8 +131,8 @@ async function main() {
     for (const line of ['ad finished', 'restart', 'kill', 'quit']) refused.push(await driver(page, line));
     check(refused.every((a) => a.ok === false), 'the page refuses what only the headless driver can do',
           refused.map((a) => a.error).join(' | '));
-    check(Array.isArray(s.haptics) && !('sounds' in s), 'the page reports its pulses but keeps no sounds',
-          Object.keys(s).join(','));
+    check(Array.isArray(s.haptics) && Array.isArray(s.sounds) && typeof s.soundOutput === 'boolean',
+          'the page reports its pulses and sounds', Object.keys(s).join(','));
 
     // Press, hold and drag on the play area, then release.
     const play = await centreOf(page, 'MenuGame.Touch');
@@ -146,13 +146,27 @@ async function main() {
     await touch(cdp, 'touchEnd', play);
     await page.touchscreen.tap(play.x, play.y);
 
+    // A finger on the add-reel button as the window loses focus is cancelled: its release buys nothing.
     const add = await centreOf(page, 'MenuGame.UpgradeButtons[0].OnClick');
+    await touch(cdp, 'touchStart', add);
+    await page.waitForTimeout(100);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await touch(cdp, 'touchEnd', add);
+    await page.waitForTimeout(200);
+    s = await state(page);
+    check(s.reels.length === 0, 'a press cancelled by a blur buys nothing',
+          `${s.reels.length} reels`);
+
     await page.touchscreen.tap(add.x, add.y);
     await page.waitForTimeout(200);
     s = await state(page);
     check(s.reels.length === 1, 'a tap on the add-reel button bought a reel', `${s.reels.length} reels`);
     check(s.addLevel === 1, 'the add level went up', s.addLevel);
     check(s.money < startMoney, 'the reel was paid for', `${startMoney} -> ${s.money}`);
+    const pops = s.sounds.filter((p) => p.clip === 'Pop');
+    check(pops.length === 1 && pops[0].volume > 0, 'buying the reel played its pop',
+          `${JSON.stringify(s.sounds)}, output ${s.soundOutput}`);
+    check(!(await state(page)).sounds.some((p) => p.clip === 'Pop'), 'a sound is reported once');
 
     // Let it wind a while, so there is income to keep, then measure the rope map's frames.
     const f0 = (await state(page)).frames;

@@ -28,12 +28,14 @@ class Button final : public Component {
   std::vector<std::function<void()>> onClick_;
 };
 
-// A touch target that wants the finger itself: down, drag and up with canvas positions.
+// A touch target that wants the finger itself: down, drag and up with canvas positions. A cancelled
+// finger ends the gesture through onPointerCancel, or through onPointerUp when that is all it has.
 class PointerHandler final : public Component {
  public:
   std::string driverName;
   std::function<void(Vec2)> onPointerDown;
   std::function<void(Vec2)> onPointerUp;
+  std::function<void(Vec2)> onPointerCancel;
   std::function<void(Vec2 position, Vec2 delta)> onDrag;
 };
 

@@ -129,6 +129,26 @@ void UIInput::PointerUp(Vec2 p) {
   }
 }
 
+void UIInput::PointerCancel() {
+  if (!down_) return;
+  down_ = false;
+  pressedButton_ = 0;
+  const uint64_t heldId = std::exchange(heldHandler_, 0);
+  PointerHandler* held = heldId ? HandlerById(scene_, heldId) : nullptr;
+  if (!held) return;
+  if (held->onPointerCancel) {
+    held->onPointerCancel(last_);
+  } else if (held->onPointerUp) {
+    held->onPointerUp(last_);
+  }
+}
+
+Button* UIInput::PressedButton() const {
+  if (!down_) return nullptr;
+  GameObject* o = FindById(scene_, pressedButton_);
+  return o ? o->GetComponent<Button>() : nullptr;
+}
+
 void UIInput::Reset() {
   down_ = false;
   pressedButton_ = 0;

@@ -32,7 +32,12 @@ class UIInput {
   bool PointerDown(Vec2 canvasPoint);
   void PointerMove(Vec2 canvasPoint);
   void PointerUp(Vec2 canvasPoint);
+  // The system took the finger away (the game left the screen, the touch was cancelled): the press ends
+  // with no click, and a held touch target ends its gesture where the finger last was.
+  void PointerCancel();
   bool IsPointerDown() const { return down_; }
+  // The button the finger went down on while it is still down, if it is still in the scene.
+  Button* PressedButton() const;
   // Forget a held target (the scene is being rebuilt).
   void Reset();
 

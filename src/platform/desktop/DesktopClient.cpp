@@ -155,13 +155,17 @@ void DesktopClient::Boot() {
 
 void DesktopClient::Background() {
   if (!session_) return;
-  // A finger held while the game leaves the screen is let go where it was, so nothing keeps knitting or
-  // speeding the rotor up unseen.
-  session_->LetGo(lastPointer_);
-  mouseDown_ = false;
-  finger_ = -1;
+  // A finger held while the game leaves the screen is taken away, so nothing keeps knitting or speeding
+  // the rotor up unseen, and the button under it is not clicked.
+  CancelPointer();
   if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
   if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+}
+
+void DesktopClient::CancelPointer() {
+  mouseDown_ = false;
+  finger_ = -1;
+  if (session_) session_->PointerCancel();
 }
 
 void DesktopClient::Shutdown() {
@@ -193,12 +197,10 @@ Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
 
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
-  lastPointer_ = p;
   session_->PointerDown(p);
 }
 
 void DesktopClient::CanvasPointerMove(Vec2 p) {
-  lastPointer_ = p;
   session_->PointerMove(p);
 }
 
@@ -230,6 +232,9 @@ void DesktopClient::HandleEvent(const SDL_Event& e) {
         visible_ = false;
         // Going to the background: a phone may end the process any time from here.
         Background();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // SDL sends no touch cancel; a touch or a held button that loses the window is cancelled here.
+        CancelPointer();
       } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

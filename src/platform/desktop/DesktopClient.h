@@ -71,6 +71,8 @@ class DesktopClient {
   // What a phone does as the game leaves the screen (minimised, hidden, closed): the finger lets go and
   // everything not yet on disk is written.
   void Background();
+  // The finger, mouse or touch, is taken away with no click (hidden, minimised, focus lost).
+  void CancelPointer();
   void Shutdown();
   void HandleEvent(const SDL_Event& event);
   void PumpEvents();
@@ -98,7 +100,6 @@ class DesktopClient {
   bool visible_ = true;
   int64_t finger_ = -1;  // the touch that acts as the finger; others are ignored
   bool mouseDown_ = false;
-  Vec2 lastPointer_{0.0f};    // canvas units: where the finger was last
   double swapSeconds_ = 0.0;  // a moving average: long swaps mean the display paces the frames
 };
 

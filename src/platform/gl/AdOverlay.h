@@ -34,6 +34,8 @@ class AdOverlay {
   // button's result. A release elsewhere, or on the close button before it is offered, does nothing.
   void PointerDown(Vec2 canvasPoint);
   std::optional<RewardedResult> PointerUp(Vec2 canvasPoint);
+  // The finger was taken away: whatever it pressed stays unpressed.
+  void PointerCancel() { pressed_ = Target::None; }
 
  private:
   enum class Target { None, Skip, Close };

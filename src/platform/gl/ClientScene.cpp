@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "content/MainScene.h"
 #include "engine/Scene.h"
@@ -54,9 +55,9 @@ void ClientScene::PointerUp(Vec2 p) {
   input_->PointerUp(p);
 }
 
-void ClientScene::LetGo(Vec2 p) {
-  if (input_->IsPointerDown()) input_->PointerUp(p);
-  overlayFinger_ = false;
+void ClientScene::PointerCancel() {
+  if (std::exchange(overlayFinger_, false)) parts_.ads.PointerCancel();
+  input_->PointerCancel();
 }
 
 double ClientScene::Tick(double dt) {

@@ -42,8 +42,9 @@ class ClientScene {
   void PointerDown(Vec2 canvasPoint);
   void PointerMove(Vec2 canvasPoint);
   void PointerUp(Vec2 canvasPoint);
-  // A finger still down lets go at `canvasPoint`, as it does when the game leaves the screen.
-  void LetGo(Vec2 canvasPoint);
+  // A finger still down is taken away with no click (the game left the screen or lost focus, the system
+  // cancelled the touch); held gestures end as on a release.
+  void PointerCancel();
 
   // Callbacks, advertisements, the scene and sound for `dt` seconds; answers the seconds played (dt clamped
   // to 0..kLongestFrame). A rebuilt scene drops whatever the finger held.

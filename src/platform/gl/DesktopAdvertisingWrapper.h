@@ -30,6 +30,7 @@ class DesktopAdvertisingWrapper final : public AdvertisingWrapper {
   // The overlay's buttons: what the client calls with the finger while the overlay is open.
   void PointerDown(Vec2 canvasPoint) { overlay_.PointerDown(canvasPoint); }
   void PointerUp(Vec2 canvasPoint);
+  void PointerCancel() { overlay_.PointerCancel(); }
   void Advance(double realSeconds) { overlay_.Advance(realSeconds); }
 
   bool IsInitialized() const { return initialized_; }

@@ -1,20 +1,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/services/AudioClips.h"
 #include "engine/services/PresentationServices.h"
+#include "platform/headless/HeadlessAudioDevice.h"
 
 namespace lumora {
 
 // Three voices through the browser's OpenAL (Web Audio underneath), one buffer per synthesised clip. The
 // voices keep time on the game's clock, not the page's audio clock: a page whose audio is still locked
-// until the first touch must not leave the game thinking a voice plays for ever.
+// until the first touch must not leave the game thinking a voice plays for ever. Every clip a voice starts
+// is recorded, heard or not, so the page's driver reports sounds as the headless one does.
 class WebAudioDevice final : public AudioDevice {
  public:
   static constexpr int kVoiceCount = 3;
   static constexpr int kSampleRate = 44100;
+  static constexpr size_t kReservedPlays = HeadlessAudioDevice::kReservedPlays;
 
   explicit WebAudioDevice(bool openOutput);
   ~WebAudioDevice() override;
@@ -28,7 +33,8 @@ class WebAudioDevice final : public AudioDevice {
   void Advance(double dt) override;
 
   bool HasOutput() const { return context_ != nullptr; }
-  int PlayCount() const { return plays_; }
+  int PlayCount() const { return static_cast<int>(plays_.size()); }
+  const std::vector<AudioPlay>& Plays() const { return plays_; }
 
  private:
   struct Voice {
@@ -45,7 +51,8 @@ class WebAudioDevice final : public AudioDevice {
   std::array<uint32_t, kVoiceCount> sources_{};
   void* device_ = nullptr;
   void* context_ = nullptr;
-  int plays_ = 0;
+  std::vector<AudioPlay> plays_;
+  double clock_ = 0.0;  // the sum of Advance steps, as the headless device keeps it
 };
 
 }  // namespace lumora

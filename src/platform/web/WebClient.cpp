@@ -44,6 +44,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     } else if (id == client.Finger()) {
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
         client.PointerMove(TargetPoint(t));
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        client.CancelPointer();
       } else {
         client.SetFinger(-1);
         client.PointerUp(TargetPoint(t));
@@ -66,15 +68,26 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   if (!client.MouseActive()) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     client.PointerMove(at);
-  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
     client.SetMouseDown(false);
     client.PointerUp(at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+    // Dragged off the game: the release will never come to the canvas, so nothing under it is clicked.
+    client.CancelPointer();
   }
   return EM_TRUE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  if (e->hidden) static_cast<WebClient*>(user)->Suspend();
+  if (!e->hidden) return EM_FALSE;
+  auto& client = *static_cast<WebClient*>(user);
+  client.CancelPointer();
+  client.Suspend();
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+  static_cast<WebClient*>(user)->CancelPointer();
   return EM_FALSE;
 }
 
@@ -175,6 +188,7 @@ void WebClient::HookInput() {
   emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
   emscripten_set_mouseleave_callback(c, this, EM_TRUE, OnMouse);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
   emscripten_set_beforeunload_callback(this, OnUnload);
 }
 
@@ -221,6 +235,12 @@ void WebClient::PointerMove(Vec2 cssPoint) {
 
 void WebClient::PointerUp(Vec2 cssPoint) {
   session_->PointerUp(CssToCanvas(cssPoint));
+}
+
+void WebClient::CancelPointer() {
+  finger_ = -1;
+  mouseDown_ = false;
+  if (session_) session_->PointerCancel();
 }
 
 void WebClient::Tick(double dt) {

@@ -55,6 +55,8 @@ class WebClient {
   void PointerDown(Vec2 cssPoint);
   void PointerMove(Vec2 cssPoint);
   void PointerUp(Vec2 cssPoint);
+  // The finger is taken away with no click: page hidden, window blurred, touch cancelled, mouse dragged off.
+  void CancelPointer();
   // Canvas units (origin lower-left) to the canvas element's CSS pixels (origin top-left).
   Vec2 CanvasToCss(Vec2 canvasPoint) const;
   bool TouchActive() const { return finger_ >= 0; }

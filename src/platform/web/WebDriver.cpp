@@ -33,6 +33,10 @@ const HeadlessAnalytics& WebDriver::Analytics() {
   return client_.platform().Analytics();
 }
 
+const std::vector<AudioPlay>* WebDriver::SoundsPlayed() {
+  return &client_.platform().Audio().Plays();
+}
+
 const std::vector<HapticPulse>* WebDriver::PulsesPlayed() {
   return &client_.platform().Haptics().Pulses();
 }
@@ -40,6 +44,7 @@ const std::vector<HapticPulse>* WebDriver::PulsesPlayed() {
 void WebDriver::AddHostState(Json& state) {
   state["adOpen"] = client_.platform().Ads().Overlay().IsOpen();
   state["frames"] = client_.Frames();
+  state["soundOutput"] = client_.platform().Audio().HasOutput();
 }
 
 std::optional<Json> WebDriver::HostCommand(const DriverCommands::Words& w) {

@@ -13,11 +13,11 @@ class WebClient;
 
 // The driver's line protocol against the game running in the page, so browser tests play the real game
 // the way the headless tests do. The same commands and answers, except: `advance` steps the live game at
-// once, ten minutes at most (the tab waits for it); `state` has no `sounds` (the page plays them without
-// keeping a record) and adds `adOpen` and `frames`; `ad`, `restart`, `kill` and `quit` are refused, since
-// the page shows real test advertisements and a reload is the restart. One more command, `rect NAME`,
-// tells where a button or touch target is on the page (CSS pixels of the canvas element), so a test can
-// tap it with a real finger.
+// once, ten minutes at most (the tab waits for it); `state` adds `adOpen`, `frames` and `soundOutput`
+// (whether the browser gave the page a sound output: `sounds` lists the clips started either way); `ad`,
+// `restart`, `kill` and `quit` are refused, since the page shows real test advertisements and a reload is
+// the restart. One more command, `rect NAME`, tells where a button or touch target is on the page (CSS
+// pixels of the canvas element), so a test can tap it with a real finger.
 class WebDriver final : private DriverCommands::Host {
  public:
   explicit WebDriver(WebClient& client) : client_(client) {}
@@ -34,6 +34,7 @@ class WebDriver final : private DriverCommands::Host {
   UIInput& input() override;
   const std::filesystem::path& DataFolder() override;
   const HeadlessAnalytics& Analytics() override;
+  const std::vector<AudioPlay>* SoundsPlayed() override;
   const std::vector<HapticPulse>* PulsesPlayed() override;
   void AddHostState(DriverCommands::Json& state) override;
   std::optional<DriverCommands::Json> HostCommand(const DriverCommands::Words& w) override;
