@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UIInput.h"
+#include "platform/gl/SpriteStyles.h"
 #include "rope/InputReelController.h"
 #include "rope/OutputReelController.h"
 #include "ui/MenuGlobals.h"
@@ -165,6 +166,20 @@ TEST_F(MapRenderTest, TheScreenshotIsAPngOfTheDrawable) {
   };
   EXPECT_EQ(be32(16), 360u);
   EXPECT_EQ(be32(20), 640u);
+}
+
+// The game ships no pictures: every sprite its screens name must have a look of the renderer's own, or it
+// shows as a plain box in a made-up colour.
+TEST_F(MapRenderTest, EverySpriteTheScreensNameHasALook) {
+  LUMORA_BOOT_OR_SKIP(kWidth, kHeight);
+  client().Advance(0.5);
+  std::vector<Image*> images;
+  for (const auto& root : client().scene().roots()) root->GetComponentsInChildren(images, true);
+  std::set<std::string> unknown;
+  for (const Image* image : images)
+    if (!image->sprite.empty() && !LookOf(image->sprite).known) unknown.insert(image->sprite);
+  EXPECT_GT(images.size(), 100u);
+  EXPECT_TRUE(unknown.empty()) << "no look for " << *unknown.begin();
 }
 
 }  // namespace

@@ -322,6 +322,15 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
     case SpriteIcon::Garment:
       Garment(p, ctx);
       return;
+    case SpriteIcon::Gift:
+      // A wrapped box, its lid a little wider, a ribbon down the middle and a bow on top.
+      p.Box(0.0f, -0.3f, 1.3f, 1.0f, kRed, 0.1f);
+      p.Box(0.0f, 0.28f, 1.5f, 0.34f, Darker(kRed, 0.82f), 0.08f);
+      p.Line(0.0f, -0.78f, 0.0f, 0.42f, 0.12f, kYellow);
+      p.Triangle(-0.28f, 0.62f, 0.42f, 0.5f, 90.0f, kYellow);
+      p.Triangle(0.28f, 0.62f, 0.42f, 0.5f, -90.0f, kYellow);
+      p.Circle(0.0f, 0.6f, 0.12f, kGoldDark);
+      return;
   }
 }
 

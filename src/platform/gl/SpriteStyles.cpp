@@ -132,6 +132,7 @@ constexpr Entry kExact[] = {
   {"frame_selected", [] { return Flat(Shape::Outline, kYellow, SpriteIcon::None, 0.14f); }},
   {"lock_overlay", [] { SpriteLook l = Flat(Shape::Rounded, Color{0, 0, 0, 0.5f}, SpriteIcon::Lock, 0.14f); l.iconScale = 0.45f; return l; }},
   {"rope_special", [] { return IconOnly(SpriteIcon::SpecialRope); }},
+  {"gift_box", [] { return IconOnly(SpriteIcon::Gift, 0.95f); }},
 };
 // clang-format on
 

@@ -44,6 +44,7 @@ enum class SpriteIcon {
   Exclamation,
   RopeStack,
   Garment,
+  Gift,
 };
 
 // How a sprite name looks, since the game ships no pictures: a shape in a colour (the image's colour
