@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -478,6 +481,71 @@ TEST(MeshCatalogTest, EveryTriangleWindsTowardItsNormals) {
     const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
     EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "strand triangle " << t / 3;
   }
+}
+
+// Back faces of a part not marked two-sided are culled, which is only right on a closed surface: every
+// edge of its triangles is shared by another triangle of the mesh (a stripe of a roll is closed by the
+// other stripes).
+TEST(MeshCatalogTest, PartsDrawnOneSidedAreClosed) {
+  const char* names[] = {"rotor_base",
+                         "slot_seat",
+                         "reel_spool",
+                         "money_marker",
+                         "decor_pinwheel",
+                         "decor_sheep",
+                         "output_spool",
+                         "roll_core",
+                         "knit_stitch",
+                         "knit_reel",
+                         "knit_reel_lock",
+                         "knit_reel_selection",
+                         "knit_needle",
+                         "tutorial_arrow",
+                         "box",
+                         "sphere",
+                         "cylinder",
+                         "torus",
+                         "disc",
+                         "quad",
+                         "cone",
+                         "roll_part_1",
+                         "roll_part_5",
+                         "roll_part_12",
+                         "rope_piece_1",
+                         "rope_piece_12",
+                         "reel_frame_0",
+                         "reel_frame_1",
+                         "reel_frame_2",
+                         "reel_frame_3",
+                         "a_new_decoration"};
+  using Point = std::tuple<long, long, long>;
+  const auto key = [](const Vec3& p) -> Point {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+  };
+  int oneSided = 0;
+  for (const char* name : names) {
+    const MeshRecipe r = BuildMesh(name);
+    std::map<std::pair<Point, Point>, int> uses;
+    std::vector<std::pair<Point, Point>> mustClose;
+    for (const MeshPart& part : r.data.parts) {
+      oneSided += part.twoSided ? 0 : 1;
+      for (uint32_t k = part.firstIndex; k + 2 < part.firstIndex + part.indexCount; k += 3) {
+        const Point c[3] = {key(r.data.vertices[r.data.indices[k]].position),
+                            key(r.data.vertices[r.data.indices[k + 1]].position),
+                            key(r.data.vertices[r.data.indices[k + 2]].position)};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // a sliver at a pole
+        for (int e = 0; e < 3; ++e) {
+          const auto edge = std::minmax(c[e], c[(e + 1) % 3]);
+          ++uses[edge];
+          if (!part.twoSided) mustClose.push_back(edge);
+        }
+      }
+    }
+    int open = 0;
+    for (const auto& edge : mustClose) open += uses[edge] % 2;
+    EXPECT_EQ(open, 0) << name;
+  }
+  EXPECT_GT(oneSided, 20);
 }
 
 TEST(ViewFrustumTest, LeavesOutOnlyWhatTheViewCannotSee) {

@@ -21,6 +21,11 @@ void MeshData::Triangle(uint32_t a, uint32_t b, uint32_t c) {
   parts.back().indexCount += 3;
 }
 
+void MeshData::MarkTwoSided() {
+  if (parts.empty()) BeginPart(0);
+  parts.back().twoSided = true;
+}
+
 void MeshData::Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   Triangle(a, b, c);
   Triangle(a, c, d);

@@ -25,6 +25,8 @@ struct MeshPart {
   int slot = 0;
   Color fixedColor{1, 1, 1, 1};
   SurfacePattern fixedPattern = SurfacePattern::Plain;
+  // An open surface can be seen from behind; a closed one's back faces are never seen and are culled.
+  bool twoSided = false;
 };
 
 struct MeshData {
@@ -38,6 +40,8 @@ struct MeshData {
   uint32_t Base() const { return static_cast<uint32_t>(vertices.size()); }
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  // The current part holds an open surface: both its sides are drawn.
+  void MarkTwoSided();
   // The number of material slots the mesh expects: one more than its highest slot.
   int SlotCount() const;
 };

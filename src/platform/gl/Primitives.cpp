@@ -67,7 +67,10 @@ void Cylinder(MeshData& mesh, const Mat4& xf, float radius, float height, int se
     const uint32_t a = first + static_cast<uint32_t>(i) * 2;
     mesh.Quad(a, a + 2, a + 3, a + 1);
   }
-  if (!caps) return;
+  if (!caps) {
+    mesh.MarkTwoSided();
+    return;
+  }
   Cap(mesh, at, half, radius, segments, true, color);
   Cap(mesh, at, -half, radius, segments, false, color);
 }
@@ -184,10 +187,12 @@ void Torus(MeshData& mesh, const Mat4& xf, float major, float minor, int majorSe
 }
 
 void Disc(MeshData& mesh, const Mat4& xf, float radius, int segments, Vec4 color) {
+  mesh.MarkTwoSided();
   Cap(mesh, Placer(xf), 0.0f, radius, std::max(3, segments), true, color);
 }
 
 void Quad(MeshData& mesh, const Mat4& xf, Vec2 size, Vec4 color) {
+  mesh.MarkTwoSided();
   const Placer at(xf);
   const Vec2 h = size * 0.5f;
   const Vec3 n(0, 0, 1);
@@ -212,6 +217,7 @@ void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStr
   const int sides = stripes * sidesPerStripe;
   for (int stripe = 0; stripe < stripes; ++stripe) {
     mesh.BeginPart((stripe + slotShift) % stripes);
+    if (!capEnds) mesh.MarkTwoSided();  // seen from an open end, its inside shows
     const uint32_t first = mesh.Base();
     for (int j = 0; j <= samples; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(samples);

@@ -154,8 +154,12 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
     stats_.culled += static_cast<int>(mesh.parts.size());
     return;
   }
-  if (static_cast<int>(buckets_.size()) < meshes_.BucketCount())
+  if (static_cast<int>(buckets_.size()) < meshes_.BucketCount()) {
     buckets_.resize(static_cast<size_t>(meshes_.BucketCount()));
+    bucketMirrored_.resize(buckets_.size(), 0);
+  }
+  // A mirroring placement turns its triangles' winding over: its buckets are drawn without culling.
+  const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
   const auto& materials = renderer.materials();
   for (size_t i = 0; i < mesh.parts.size(); ++i) {
     const MeshPart& part = mesh.parts[i];
@@ -170,7 +174,9 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
     }
     MeshInstance instance;
     Fill(instance, world, color, look.pattern, look.gloss, look.glow);
-    buckets_[static_cast<size_t>(mesh.firstBucket) + i].push_back(instance);
+    const size_t bucket = static_cast<size_t>(mesh.firstBucket) + i;
+    buckets_[bucket].push_back(instance);
+    if (mirrored) bucketMirrored_[bucket] = 1;
   }
 }
 
@@ -260,6 +266,7 @@ void SceneRenderer::Render(const Scene& scene, const RenderView& view, const Can
                            double time, std::vector<WorldLabel>& labels) {
   stats_ = Stats{};
   for (auto& b : buckets_) b.clear();
+  std::fill(bucketMirrored_.begin(), bucketMirrored_.end(), 0);
   strandRequests_.clear();
   strandPointsStore_.clear();
   particles_.clear();
@@ -327,7 +334,20 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  // Closed shapes lose their back faces before they cost any pixels. A mirrored view shows outsides
+  // wound clockwise.
+  const bool mirrorView = glm::determinant(glm::mat3(view.view)) < 0.0f;
+  glCullFace(mirrorView ? GL_FRONT : GL_BACK);
+  bool culling = false;
   glDisable(GL_CULL_FACE);
+  const auto cull = [&culling](bool on) {
+    if (on == culling) return;
+    culling = on;
+    if (on)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+  };
   meshProgram_.Use();
   glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(view.ViewProjection()));
@@ -356,6 +376,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
         bound = true;
       }
       MeshLibrary::BindInstances(instanceBuffer_, bucketStarts_[bucket]);
+      cull(!mesh.parts[p].twoSided && !bucketMirrored_[bucket]);
       glDrawElementsInstanced(
           GL_TRIANGLES, static_cast<GLsizei>(mesh.parts[p].indexCount), GL_UNSIGNED_INT,
           reinterpret_cast<void*>(static_cast<size_t>(mesh.parts[p].firstIndex) * sizeof(uint32_t)),
@@ -369,6 +390,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   if (!strandData_.parts.empty()) {
     MeshLibrary::Upload(strandMesh_, strandData_, GL_STREAM_DRAW);
     glBindVertexArray(strandMesh_.vao);
+    cull(true);  // strands are capped tubes
     for (size_t p = 0; p < strandMesh_.parts.size(); ++p) {
       MeshLibrary::BindInstances(instanceBuffer_, strandBase + p);
       glDrawElementsInstanced(
@@ -381,6 +403,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     stats_.strands = static_cast<int>(strandRequests_.size());
   }
 
+  cull(false);
   if (!particles_.empty() && ParticleProgramReady()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

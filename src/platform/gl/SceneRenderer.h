@@ -92,6 +92,7 @@ class SceneRenderer {
   MeshLibrary::GpuMesh strandMesh_;
 
   std::vector<std::vector<MeshInstance>> buckets_;
+  std::vector<char> bucketMirrored_;  // a bucket holds an instance placed in a mirror image
   std::vector<MeshInstance> allInstances_;
   std::vector<size_t> bucketStarts_;
   std::vector<StrandRequest> strandRequests_;
