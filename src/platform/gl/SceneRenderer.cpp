@@ -157,7 +157,9 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
   if (static_cast<int>(buckets_.size()) < meshes_.BucketCount()) {
     buckets_.resize(static_cast<size_t>(meshes_.BucketCount()));
     bucketMirrored_.resize(buckets_.size(), 0);
+    bucketNearest_.resize(buckets_.size(), kFar);
   }
+  const float distance = glm::distance(Vec3(world[3]), eye_);
   // A mirroring placement turns its triangles' winding over: its buckets are drawn without culling.
   const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
   const auto& materials = renderer.materials();
@@ -177,6 +179,7 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
     const size_t bucket = static_cast<size_t>(mesh.firstBucket) + i;
     buckets_[bucket].push_back(instance);
     if (mirrored) bucketMirrored_[bucket] = 1;
+    bucketNearest_[bucket] = std::min(bucketNearest_[bucket], distance);
   }
 }
 
@@ -267,6 +270,8 @@ void SceneRenderer::Render(const Scene& scene, const RenderView& view, const Can
   stats_ = Stats{};
   for (auto& b : buckets_) b.clear();
   std::fill(bucketMirrored_.begin(), bucketMirrored_.end(), 0);
+  std::fill(bucketNearest_.begin(), bucketNearest_.end(), kFar);
+  eye_ = view.position;
   strandRequests_.clear();
   strandPointsStore_.clear();
   particles_.clear();
@@ -362,29 +367,40 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   glUniform1f(meshProgram_.Uniform("uTime"), static_cast<float>(time));
   glUniform1f(meshProgram_.Uniform("uMirror"), glm::determinant(glm::mat3(view.view)) < 0.0f ? -1.0f : 1.0f);
 
+  // Nearest first, so that what stands behind fails the depth test before it is shaded (the drum of the
+  // output reel behind its rolls, the ring behind its reels).
+  drawOrder_.clear();
   for (size_t meshId = 0; meshId < meshes_.Count(); ++meshId) {
     const MeshLibrary::GpuMesh& mesh = meshes_.Get(static_cast<int>(meshId));
     if (mesh.kind != MeshRecipe::Kind::Static) continue;
-    bool bound = false;
     for (size_t p = 0; p < mesh.parts.size(); ++p) {
       const size_t bucket = static_cast<size_t>(mesh.firstBucket) + p;
-      if (bucket >= buckets_.size()) continue;
-      const size_t count = buckets_[bucket].size();
-      if (count == 0) continue;
-      if (!bound) {
-        glBindVertexArray(mesh.vao);
-        bound = true;
-      }
-      MeshLibrary::BindInstances(instanceBuffer_, bucketStarts_[bucket]);
-      cull(!mesh.parts[p].twoSided && !bucketMirrored_[bucket]);
-      glDrawElementsInstanced(
-          GL_TRIANGLES, static_cast<GLsizei>(mesh.parts[p].indexCount), GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<size_t>(mesh.parts[p].firstIndex) * sizeof(uint32_t)),
-          static_cast<GLsizei>(count));
-      ++stats_.drawCalls;
-      stats_.instances += static_cast<int>(count);
-      stats_.triangles += static_cast<int>(mesh.parts[p].indexCount / 3 * count);
+      if (bucket < buckets_.size() && !buckets_[bucket].empty())
+        drawOrder_.push_back({bucketNearest_[bucket], static_cast<int>(meshId), static_cast<int>(p)});
     }
+  }
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance != b.distance ? a.distance < b.distance
+                                    : (a.mesh != b.mesh ? a.mesh < b.mesh : a.part < b.part);
+  });
+  int boundMesh = -1;
+  for (const DrawItem& item : drawOrder_) {
+    const MeshLibrary::GpuMesh& mesh = meshes_.Get(item.mesh);
+    const MeshPart& part = mesh.parts[static_cast<size_t>(item.part)];
+    const size_t bucket = static_cast<size_t>(mesh.firstBucket) + static_cast<size_t>(item.part);
+    const size_t count = buckets_[bucket].size();
+    if (boundMesh != item.mesh) {
+      glBindVertexArray(mesh.vao);
+      boundMesh = item.mesh;
+    }
+    MeshLibrary::BindInstances(instanceBuffer_, bucketStarts_[bucket]);
+    cull(!part.twoSided && !bucketMirrored_[bucket]);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(part.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(count);
+    stats_.triangles += static_cast<int>(part.indexCount / 3 * count);
   }
 
   if (!strandData_.parts.empty()) {

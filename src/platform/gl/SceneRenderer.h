@@ -93,6 +93,15 @@ class SceneRenderer {
 
   std::vector<std::vector<MeshInstance>> buckets_;
   std::vector<char> bucketMirrored_;  // a bucket holds an instance placed in a mirror image
+  static constexpr float kFar = 3.0e38f;
+  std::vector<float> bucketNearest_;  // the distance from the eye of a bucket's nearest instance
+  struct DrawItem {
+    float distance;
+    int mesh;
+    int part;
+  };
+  std::vector<DrawItem> drawOrder_;
+  Vec3 eye_{0.0f};
   std::vector<MeshInstance> allInstances_;
   std::vector<size_t> bucketStarts_;
   std::vector<StrandRequest> strandRequests_;
