@@ -1,7 +1,8 @@
-// The window client's costs beside a bare SDL2 + GL program that opens the same window: time to the
-// first frame and resident memory (each in a fresh child process), CPU and draw calls per frame of a
-// full map at 1080 x 1920, and the stripped size of the binary. Runs under SDL's offscreen driver with
-// Mesa's software rasteriser when no display is set.
+// The window client's costs beside a bare SDL2 + GL program that opens the same window, and beside one
+// that also draws a triangle with one shader: time to the first frame and resident memory (each in a
+// fresh child process); CPU and draw calls per frame on a full map of twelve reels and a hundred rolls;
+// the stripped size of the binary. Runs under SDL's offscreen driver with Mesa's software rasteriser when
+// no display is set.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -122,6 +123,55 @@ ChildReport BareFirstFrame() {
   return r;
 }
 
+// The same window drawing one triangle with the smallest shader: what any drawing costs a software
+// rasteriser (it loads and starts its compiler on the first draw), the game's own share left out.
+ChildReport OneShaderFirstFrame() {
+  const auto start = Clock::now();
+  ChildReport r;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_Window* window =
+      SDL_CreateWindow("one shader", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return r;
+  const char* vertex =
+      "#version 330 core\nlayout(location = 0) in vec2 p;\n"
+      "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+  const char* fragment = "#version 330 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+  const GLuint vs = glCreateShader(GL_VERTEX_SHADER);
+  glShaderSource(vs, 1, &vertex, nullptr);
+  glCompileShader(vs);
+  const GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(fs, 1, &fragment, nullptr);
+  glCompileShader(fs);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glUseProgram(program);
+  GLuint vao = 0, buffer = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const float triangle[6] = {-1.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glClearColor(0.8f, 0.9f, 0.95f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.residentKb = ResidentKb();
+  r.ok = true;
+  return r;
+}
+
 ChildReport ClientFirstFrame() {
   const auto start = Clock::now();
   ChildReport r;
@@ -162,6 +212,11 @@ void BM_FirstFrame_BareSdlGl(benchmark::State& state) {
   FirstFrame(state, BareFirstFrame);
 }
 BENCHMARK(BM_FirstFrame_BareSdlGl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrame_OneShader(benchmark::State& state) {
+  FirstFrame(state, OneShaderFirstFrame);
+}
+BENCHMARK(BM_FirstFrame_OneShader)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrame_Client(benchmark::State& state) {
   FirstFrame(state, ClientFirstFrame);
