@@ -46,8 +46,9 @@ TEST_F(UiBatchTrimTest, AShadowUnderAnOpaqueFaceKeepsOnlyWhatShows) {
   // Inside the face, away from its rounded corners and soft edge, no shadow is drawn.
   const Rect solid{kFaceRect.x + 2.0f, kFaceRect.y + kCorner + 1.0f, kFaceRect.width - 4.0f,
                    kFaceRect.height - 2.0f * kCorner - 2.0f};
-  for (size_t i = 0; i + 1 < batch_.QuadCount(); ++i) {
+  for (size_t i = 0; i < batch_.QuadCount(); ++i) {
     const UiVertex* q = &batch_.Vertices()[i * 4];
+    if (q[0].r != kShadow.r) continue;
     for (int k = 0; k < 4; ++k) {
       // The shape stays put: each piece's corners sit where the whole quad had them.
       EXPECT_NEAR(q[k].lx, q[k].x - centre.x, 1e-3f);
@@ -59,18 +60,17 @@ TEST_F(UiBatchTrimTest, AShadowUnderAnOpaqueFaceKeepsOnlyWhatShows) {
         << "piece " << i << " lies under the face";
   }
   // The face itself is whole and last.
-  const size_t last = batch_.QuadCount() - 1;
-  EXPECT_EQ(batch_.Vertices()[last * 4].r, kOpaque.r);
-  EXPECT_FLOAT_EQ(QuadArea(batch_, last), (kFaceRect.width + 4.0f) * (kFaceRect.height + 4.0f));
+  EXPECT_EQ(batch_.Vertices()[(batch_.QuadCount() - 1) * 4].r, kOpaque.r);
+  EXPECT_FLOAT_EQ(ShapeArea(batch_, kOpaque), (kFaceRect.width + 4.0f) * (kFaceRect.height + 4.0f));
 }
 
 TEST_F(UiBatchTrimTest, AShapeWhollyUnderAnOpaqueBoxIsDropped) {
   batch_.Circle({250, 214}, 30.0f, kShadow);
   batch_.Box(kFaceRect, kOpaque, kCorner);
   batch_.Finish();
-  ASSERT_EQ(batch_.QuadCount(), 1u);
-  EXPECT_EQ(batch_.Indices().size(), 6u);
-  EXPECT_EQ(batch_.Vertices()[0].r, kOpaque.r);
+  EXPECT_EQ(batch_.Indices().size(), batch_.QuadCount() * 6u);
+  EXPECT_FLOAT_EQ(ShapeArea(batch_, kShadow), 0.0f);
+  EXPECT_FLOAT_EQ(ShapeArea(batch_, kOpaque), (kFaceRect.width + 4.0f) * (kFaceRect.height + 4.0f));
 }
 
 TEST_F(UiBatchTrimTest, OnlyOpaqueSharpBoxesDrawnLaterHideAnything) {
@@ -101,20 +101,21 @@ TEST_F(UiBatchTrimTest, OnlyOpaqueSharpBoxesDrawnLaterHideAnything) {
     batch.Box(kShadowRect, kShadow, kCorner);
     c.draw(batch);
     batch.Finish();
-    EXPECT_EQ(batch.QuadCount(), 2u) << c.what;
-    EXPECT_FLOAT_EQ(QuadArea(batch, 0), (kShadowRect.width + 4.0f) * (kShadowRect.height + 4.0f)) << c.what;
+    EXPECT_FLOAT_EQ(ShapeArea(batch, kShadow), (kShadowRect.width + 4.0f) * (kShadowRect.height + 4.0f))
+        << c.what;
   }
 }
 
 TEST_F(UiBatchTrimTest, WhatIsDrawnAfterAnOpaqueBoxStaysWhole) {
   batch_.Box(kFaceRect, kOpaque, kCorner);
-  batch_.Box(kShadowRect, Color{1, 1, 1, 0.3f}, kCorner);
+  constexpr Color kGlass{1, 1, 1, 0.3f};
+  batch_.Box(kShadowRect, kGlass, kCorner);
   batch_.Glyph(Rect{200, 200, 20, 30}, {0, 0}, {0.1f, 0.1f}, kShadow, 0.1f, 0.0f);
   batch_.Finish();
-  ASSERT_EQ(batch_.QuadCount(), 3u);
-  EXPECT_FLOAT_EQ(QuadArea(batch_, 1), (kShadowRect.width + 4.0f) * (kShadowRect.height + 4.0f));
+  EXPECT_FLOAT_EQ(ShapeArea(batch_, kGlass), (kShadowRect.width + 4.0f) * (kShadowRect.height + 4.0f));
+  EXPECT_FLOAT_EQ(ShapeArea(batch_, kOpaque), (kFaceRect.width + 4.0f) * (kFaceRect.height + 4.0f));
   ASSERT_EQ(batch_.Runs().size(), 2u);
-  EXPECT_TRUE(batch_.Runs().back().glyphs);
+  EXPECT_EQ(batch_.Runs().back().pass, UiPass::Glyphs);
 }
 
 }  // namespace

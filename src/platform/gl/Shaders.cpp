@@ -199,6 +199,9 @@ void main() {
 // ratio), 5 and up: a rounded box's outline (like 0; the line is x - 5 units wide). vExtra: x fill mode
 // (0 none, 1 horizontal, 2 vertical, 3 radial from the top clockwise), y fill amount, z top-light amount,
 // w soft edge (shadows).
+// A software rasteriser runs every branch and loop of a shader for every pixel, so the same source builds
+// three programs: UI_GLYPHS for text, UI_RARE for triangles, stars and partial fills, and without either
+// for the boxes, outlines and circles that are nearly every quad.
 const std::string_view kUiFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
@@ -251,36 +254,38 @@ bool Filled(vec2 p, vec2 halfSize) {
 }
 
 void main() {
+#ifdef UI_GLYPHS
+  // Text: local = atlas uv, vShape.y softness, vShape.z outline width (the outline is the text colour,
+  // darkened). The atlas has one level, so its level is given outright.
+  float distance = textureLod(uAtlas, vLocal, 0.0).r;
+  float soft = vShape.y;
+  float body = smoothstep(0.5 - soft, 0.5 + soft, distance);
+  float edge = smoothstep(0.5 - vShape.z - soft, 0.5 - vShape.z + soft, distance);
+  vec3 rgb = mix(vColor.rgb * 0.18, vColor.rgb, body);
+  float alpha = max(body, edge * 0.85);
+#else
   int kind = int(vShape.x + 0.5);
   float aa = 0.75 / max(uPixelsPerUnit, 0.0001) + vExtra.w;
   bool round = kind == 2 || kind == 4;
   vec2 halfSize = round ? vec2(vShape.y) : vShape.yz;
-  // Boxes, outlines and circles are nearly every quad and cheap, so all three are measured and one kept.
+  // Boxes, outlines and circles are cheap, so all three are measured and one kept.
   float line = max(vShape.x - 5.0, 0.0);
   float box = BoxDistance(vLocal, vShape.yz, vShape.w);
   float d = kind >= 5 ? abs(box + line * 0.5) - line * 0.5 : box;
   float circle = length(vLocal) - vShape.y;
   if (vShape.z > 0.0) circle = abs(circle + vShape.z * 0.5) - vShape.z * 0.5;
   if (kind == 2) d = circle;
-  // Triangles, stars and partial fills are rare and dear. A software rasteriser shades every branch of
-  // an if for every pixel, but leaves a loop nobody enters: so they sit in loops of at most one turn.
-  for (int i = 0; i < (kind == 3 ? 1 : 0); ++i) d = TriangleDistance(vLocal, vShape.yz);
-  for (int i = 0; i < (kind == 4 ? 1 : 0); ++i) d = StarDistance(vLocal, vShape.y, vShape.z);
+#ifdef UI_RARE
+  if (kind == 3) d = TriangleDistance(vLocal, vShape.yz);
+  if (kind == 4) d = StarDistance(vLocal, vShape.y, vShape.z);
+#endif
   float alpha = 1.0 - smoothstep(-aa, aa, d);
-  for (int i = 0; i < (vExtra.x > 0.5 ? 1 : 0); ++i)
-    if (!Filled(vLocal, halfSize)) alpha = 0.0;
+#ifdef UI_RARE
+  if (vExtra.x > 0.5 && !Filled(vLocal, halfSize)) alpha = 0.0;
+#endif
   float light = vExtra.z * (vLocal.y / max(halfSize.y, 1.0));
   vec3 rgb = clamp(vColor.rgb * (1.0 + light * 0.35), 0.0, 1.0);
-  // Text: local = atlas uv, vShape.y softness, vShape.z outline width (the outline is the text colour,
-  // darkened). The atlas has one level, so its level is given outright inside the loop.
-  for (int i = 0; i < (kind == 1 ? 1 : 0); ++i) {
-    float distance = textureLod(uAtlas, vLocal, 0.0).r;
-    float soft = vShape.y;
-    float body = smoothstep(0.5 - soft, 0.5 + soft, distance);
-    float edge = smoothstep(0.5 - vShape.z - soft, 0.5 - vShape.z + soft, distance);
-    rgb = mix(vColor.rgb * 0.18, vColor.rgb, body);
-    alpha = max(body, edge * 0.85);
-  }
+#endif
   alpha *= vColor.a;
   if (alpha <= 0.002) discard;
   fragColor = vec4(rgb, alpha);

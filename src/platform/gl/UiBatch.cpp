@@ -36,6 +36,38 @@ bool IsSolidBox(const UiVertex* q) {
 
 constexpr size_t kMostPieces = 8;
 
+UiPass PassOf(const UiVertex& v) {
+  if (v.shape[0] == 1.0f) return UiPass::Glyphs;
+  if (v.shape[0] == 3.0f || v.shape[0] == 4.0f || v.extra[0] > 0.5f) return UiPass::Rare;
+  return UiPass::Shapes;
+}
+
+// Where a rounded box with half size `half` and corner radius `corner` reaches `inset` inside its edge:
+// a wide band and a tall one, leaving out the rounded corners.
+void InsetCross(Vec2 half, float corner, float inset, Rect (&bands)[2]) {
+  const float c = std::max(corner, inset);
+  bands[0] = {-(half.x - inset), -(half.y - c), 2.0f * (half.x - inset), 2.0f * (half.y - c)};
+  bands[1] = {-(half.x - c), -(half.y - inset), 2.0f * (half.x - c), 2.0f * (half.y - inset)};
+}
+
+// Two bands inside a circle, at 30 and 60 degrees: about four fifths of it.
+void CircleCross(float radius, Rect (&bands)[2]) {
+  const float a = radius * 0.8660254f, b = radius * 0.5f;
+  bands[0] = {-a, -b, 2.0f * a, 2.0f * b};
+  bands[1] = {-b, -a, 2.0f * b, 2.0f * a};
+}
+
+bool Inside(const Rect& r, float x, float y) {
+  return x > r.x && x < r.x + r.width && y > r.y && y < r.y + r.height;
+}
+
+// The distinct values of `v` within [lo, hi], both ends included, sorted; returns how many.
+int Breaks(float (&v)[6], float lo, float hi) {
+  for (float& x : v) x = std::clamp(x, lo, hi);
+  std::sort(std::begin(v), std::end(v));
+  return static_cast<int>(std::unique(std::begin(v), std::end(v)) - std::begin(v));
+}
+
 }  // namespace
 
 void UiBatch::Clear() {
@@ -49,6 +81,7 @@ void UiBatch::Clear() {
 void UiBatch::Finish() {
   FlushGlyphs();
   TrimHidden();
+  CutHoles();
 }
 
 bool UiBatch::FindOccluders() {
@@ -103,7 +136,7 @@ void UiBatch::AppendPiece(const UiVertex* q, const Rect& piece) {
     out[i].lx = q[0].lx + (out[i].x - q[0].x) * toLocalX;
     out[i].ly = q[0].ly + (out[i].y - q[0].y) * toLocalY;
   }
-  Append(out, false);
+  Append(out);
 }
 
 void UiBatch::TrimHidden() {
@@ -117,9 +150,8 @@ void UiBatch::TrimHidden() {
     const UiVertex* q = &untrimmed_[i];
     const size_t quad = i / 4;
     while (nextOccluder < occluders_.size() && occluders_[nextOccluder].quad <= quad) ++nextOccluder;
-    const bool glyph = q[0].shape[0] == 1.0f;
-    if (glyph || nextOccluder == occluders_.size() || !IsAxisAligned(q)) {
-      Append(q, glyph);
+    if (q[0].shape[0] == 1.0f || nextOccluder == occluders_.size() || !IsAxisAligned(q)) {
+      Append(q);
       continue;
     }
     pieces_.clear();
@@ -130,11 +162,82 @@ void UiBatch::TrimHidden() {
   }
 }
 
-void UiBatch::Append(const UiVertex* quad, bool glyphs) {
+bool UiBatch::FindHole(const UiVertex* q, Hole& hole) const {
+  if (!IsAxisAligned(q) || q[1].lx <= q[0].lx || q[3].ly <= q[0].ly) return false;
+  // A pixel past the shader's edge smoothing (three quarters of one), so what is left looks as before.
+  const float pixel = pad_ * 0.5f;
+  const float margin = pixel + q[0].extra[3];
+  const float kind = q[0].shape[0];
+  if (kind >= 5.0f) {
+    InsetCross(Vec2(q[0].shape[1], q[0].shape[2]), q[0].shape[3], kind - 5.0f + margin, hole.bands);
+  } else if (kind == 2.0f && q[0].shape[2] > 0.0f) {
+    CircleCross(q[0].shape[1] - q[0].shape[2] - margin, hole.bands);
+  } else {
+    return false;
+  }
+  // Slivers save too few pixels to pay for their triangles, and llvmpipe shades 4x4 blocks.
+  const float least = 8.0f * pixel;
+  const float sx = (q[1].x - q[0].x) / (q[1].lx - q[0].lx), sy = (q[3].y - q[0].y) / (q[3].ly - q[0].ly);
+  const Vec2 centre(q[0].x - q[0].lx * sx, q[0].y - q[0].ly * sy);
+  Rect(&b)[2] = hole.bands;
+  for (Rect& r : b) r = {centre.x + r.x * sx, centre.y + r.y * sy, r.width * sx, r.height * sy};
+  const bool keep[2] = {b[0].width >= least && b[0].height >= least,
+                        b[1].width >= least && b[1].height >= least};
+  if (!keep[0] && !keep[1]) return false;
+  // A band left out takes the other's place, which changes neither the union nor the cuts.
+  if (!keep[0]) b[0] = b[1];
+  if (!keep[1]) b[1] = b[0];
+  return true;
+}
+
+void UiBatch::CutHole(const UiVertex* q, const Hole& hole) {
+  const Rect p = Bounds(q);
+  const Rect(&b)[2] = hole.bands;
+  if (!Intersects(p, b[0]) && !Intersects(p, b[1])) {
+    Append(q);
+    return;
+  }
+  float xs[6] = {p.x, p.x + p.width, b[0].x, b[0].x + b[0].width, b[1].x, b[1].x + b[1].width};
+  float ys[6] = {p.y, p.y + p.height, b[0].y, b[0].y + b[0].height, b[1].y, b[1].y + b[1].height};
+  const int columns = Breaks(xs, p.x, p.x + p.width), rows = Breaks(ys, p.y, p.y + p.height);
+  for (int j = 0; j + 1 < rows; ++j) {
+    const float y = (ys[j] + ys[j + 1]) * 0.5f;
+    const auto inHole = [&](int i) {
+      const float x = (xs[i] + xs[i + 1]) * 0.5f;
+      return Inside(b[0], x, y) || Inside(b[1], x, y);
+    };
+    // Neighbouring cells of a row outside the hole become one piece.
+    int start = 0;
+    for (int i = 0; i + 1 < columns; ++i) {
+      const bool in = inHole(i);
+      if (i + 2 < columns && inHole(i + 1) == in) continue;
+      if (!in) AppendPiece(q, Rect{xs[start], ys[j], xs[i + 1] - xs[start], ys[j + 1] - ys[j]});
+      start = i + 1;
+    }
+  }
+}
+
+void UiBatch::CutHoles() {
+  uncut_.swap(vertices_);
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  Hole hole;
+  for (size_t i = 0; i + 4 <= uncut_.size(); i += 4) {
+    const UiVertex* q = &uncut_[i];
+    if (q[0].shape[0] != 1.0f && FindHole(q, hole))
+      CutHole(q, hole);
+    else
+      Append(q);
+  }
+}
+
+void UiBatch::Append(const UiVertex* quad) {
   const auto base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), quad, quad + 4);
-  if (runs_.empty() || runs_.back().glyphs != glyphs)
-    runs_.push_back(UiRun{glyphs, static_cast<uint32_t>(indices_.size()), 0});
+  const UiPass pass = PassOf(quad[0]);
+  if (runs_.empty() || runs_.back().pass != pass)
+    runs_.push_back(UiRun{pass, static_cast<uint32_t>(indices_.size()), 0});
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   runs_.back().indexCount += 6;
 }
@@ -146,7 +249,7 @@ bool UiBatch::CoversWaitingGlyphs(const Rect& bounds) const {
 }
 
 void UiBatch::FlushGlyphs() {
-  for (size_t i = 0; i + 4 <= pendingGlyphs_.size(); i += 4) Append(&pendingGlyphs_[i], true);
+  for (size_t i = 0; i + 4 <= pendingGlyphs_.size(); i += 4) Append(&pendingGlyphs_[i]);
   pendingGlyphs_.clear();
   pendingAreas_.clear();
 }
@@ -163,7 +266,7 @@ void UiBatch::Push(const Vec2 (&corners)[4], const Vec2 (&locals)[4], const Colo
   if (!glyph) {
     // A shape over a waiting glyph would end up under it: the glyphs go first.
     if (!pendingAreas_.empty() && CoversWaitingGlyphs(Bounds(quad))) FlushGlyphs();
-    Append(quad, false);
+    Append(quad);
     return;
   }
   pendingGlyphs_.insert(pendingGlyphs_.end(), quad, quad + 4);

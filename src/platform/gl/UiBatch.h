@@ -24,9 +24,13 @@ struct UiFill {
   float amount = 1.0f;
 };
 
-// A stretch of the batch drawn with one program: shapes, or glyphs from the font atlas.
+// The program a quad needs: the one for boxes, outlines and circles, glyphs from the font atlas, or the
+// dearer one that also does triangles, stars and partial fills.
+enum class UiPass : uint8_t { Shapes, Glyphs, Rare };
+
+// A stretch of the batch drawn with one program.
 struct UiRun {
-  bool glyphs = false;
+  UiPass pass = UiPass::Shapes;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };
@@ -70,7 +74,7 @@ class UiBatch {
             const float (&extra)[4]);
   void Oriented(Vec2 centre, Vec2 halfSize, float degrees, const Color& c, const float (&shape)[4],
                 const float (&extra)[4]);
-  void Append(const UiVertex* quad, bool glyphs);
+  void Append(const UiVertex* quad);
   bool CoversWaitingGlyphs(const Rect& bounds) const;
   void FlushGlyphs();
   // A software rasteriser pays for every pixel of every quad: the parts of shapes that a later opaque box
@@ -79,6 +83,13 @@ class UiBatch {
   bool FindOccluders();
   void Subtract(const Rect& band);
   void AppendPiece(const UiVertex* quad, const Rect& piece);
+  // Most of an outline's or a ring's quad is its hole, where nothing shows: it is cut out of the quad.
+  struct Hole {
+    Rect bands[2];  // canvas rectangles, their union surely clear of the line
+  };
+  void CutHoles();
+  bool FindHole(const UiVertex* quad, Hole& hole) const;
+  void CutHole(const UiVertex* quad, const Hole& hole);
 
   struct Occluder {
     size_t quad;
@@ -92,6 +103,7 @@ class UiBatch {
   std::vector<Rect> pendingAreas_;  // where the waiting glyphs lie, a rectangle per run of a line
   std::vector<Occluder> occluders_;
   std::vector<UiVertex> untrimmed_;
+  std::vector<UiVertex> uncut_;
   std::vector<Rect> pieces_;
   std::vector<Rect> cut_;
   float pad_ = 2.0f;

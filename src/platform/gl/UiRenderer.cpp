@@ -1,6 +1,7 @@
 #include "platform/gl/UiRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/gl/Shaders.h"
 
@@ -10,6 +11,9 @@ namespace {
 void* Offset(size_t bytes) {
   return reinterpret_cast<void*>(bytes);
 }
+
+constexpr std::string_view kPassDefines[3] = {"", "#define UI_GLYPHS\n", "#define UI_RARE\n"};
+constexpr const char* kPassNames[3] = {"ui shapes", "ui glyphs", "ui rare shapes"};
 
 }  // namespace
 
@@ -21,8 +25,25 @@ UiRenderer::~UiRenderer() {
   glDeleteTextures(1, &atlas_);
 }
 
+void UiRenderer::SetUniforms(const GlProgram& program, const CanvasViewport& v) {
+  const float w = static_cast<float>(v.drawableWidth);
+  const float h = static_cast<float>(v.drawableHeight);
+  glUniform4f(program.Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h,
+              2.0f * v.offsetX / w - 1.0f, 2.0f * v.offsetY / h - 1.0f);
+  glUniform1f(program.Uniform("uPixelsPerUnit"), v.scale);
+  glUniform1i(program.Uniform("uAtlas"), 0);
+}
+
+bool UiRenderer::BuildPrograms(GlslDialect dialect) {
+  for (int i = 0; i < 3; ++i) {
+    const std::string fragment = std::string(kPassDefines[i]) + std::string(shaders::kUiFragment);
+    if (!programs_[i].Build(dialect, shaders::kUiVertex, fragment, kPassNames[i])) return false;
+  }
+  return true;
+}
+
 bool UiRenderer::Initialize(GlslDialect dialect, const FontAtlas& atlas) {
-  if (!program_.Build(dialect, shaders::kUiVertex, shaders::kUiFragment, "ui")) return false;
+  if (!BuildPrograms(dialect)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
   glGenBuffers(1, &indices_);
@@ -67,13 +88,6 @@ void UiRenderer::Draw(const UiBatch& batch, const CanvasViewport& v) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const float w = static_cast<float>(v.drawableWidth);
-  const float h = static_cast<float>(v.drawableHeight);
-  program_.Use();
-  glUniform4f(program_.Uniform("uCanvasToClip"), 2.0f * v.scale / w, 2.0f * v.scale / h,
-              2.0f * v.offsetX / w - 1.0f, 2.0f * v.offsetY / h - 1.0f);
-  glUniform1f(program_.Uniform("uPixelsPerUnit"), v.scale);
-  glUniform1i(program_.Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
@@ -82,9 +96,17 @@ void UiRenderer::Draw(const UiBatch& batch, const CanvasViewport& v) {
                batch.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(uint32_t)),
                batch.Indices().data(), GL_STREAM_DRAW);
-  // The indices are in draw order, runs of glyphs included, so one draw keeps painter's order.
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_INT, nullptr);
-  drawCalls_ = 1;
+  // Each run is one draw with the cheapest program that can draw it; the runs keep painter's order.
+  bool used[3] = {};
+  for (const UiRun& run : batch.Runs()) {
+    const auto pass = static_cast<size_t>(run.pass);
+    programs_[pass].Use();
+    if (!used[pass]) SetUniforms(programs_[pass], v);
+    used[pass] = true;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                   Offset(run.firstIndex * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

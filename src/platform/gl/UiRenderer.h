@@ -9,7 +9,7 @@
 
 namespace lumora {
 
-// Puts a UI batch on screen: one buffer upload and one draw, shapes and glyphs alike, in batch order.
+// Puts a UI batch on screen: one buffer upload and a draw for each run of the batch, in batch order.
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -23,7 +23,10 @@ class UiRenderer {
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  GlProgram program_;
+  bool BuildPrograms(GlslDialect dialect);
+  static void SetUniforms(const GlProgram& program, const CanvasViewport& viewport);
+
+  GlProgram programs_[3];  // by UiPass
   GLuint vao_ = 0;
   GLuint vertices_ = 0;
   GLuint indices_ = 0;
