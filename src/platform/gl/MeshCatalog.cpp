@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ namespace {
 
 namespace p = primitives;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Mat4 kIdentity(1.0f);
 
 Mat4 At(Vec3 position) {
