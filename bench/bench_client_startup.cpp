@@ -101,42 +101,9 @@ ChildReport InChild(Work work) {
   return r;
 }
 
-ChildReport BareFirstFrame() {
-  const auto start = Clock::now();
-  ChildReport r;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) return r;
-  glClearColor(0.8f, 0.9f, 0.95f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(window);
-  glFinish();
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.residentKb = ResidentKb();
-  r.ok = true;
-  return r;
-}
-
-// The same window drawing one triangle with the smallest shader: what any drawing costs a software
-// rasteriser (it loads and starts its compiler on the first draw), the game's own share left out.
-ChildReport OneShaderFirstFrame() {
-  const auto start = Clock::now();
-  ChildReport r;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window =
-      SDL_CreateWindow("one shader", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) return r;
+// One triangle with the smallest shader: what any drawing costs a software rasteriser (it loads and
+// starts its compiler on the first draw), the game's own share left out.
+void DrawOneTriangle() {
   const char* vertex =
       "#version 330 core\nlayout(location = 0) in vec2 p;\n"
       "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
@@ -161,15 +128,39 @@ ChildReport OneShaderFirstFrame() {
   glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// The same window as the client's, cleared, and with `triangle` one triangle drawn in it.
+ChildReport BareWindowFirstFrame(bool triangle) {
+  const auto start = Clock::now();
+  ChildReport r;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_Window* window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return r;
   glClearColor(0.8f, 0.9f, 0.95f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (triangle) DrawOneTriangle();
   SDL_GL_SwapWindow(window);
   glFinish();
   r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   r.residentKb = ResidentKb();
   r.ok = true;
   return r;
+}
+
+ChildReport BareFirstFrame() {
+  return BareWindowFirstFrame(false);
+}
+
+ChildReport OneShaderFirstFrame() {
+  return BareWindowFirstFrame(true);
 }
 
 ChildReport ClientFirstFrame() {

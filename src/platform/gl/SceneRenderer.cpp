@@ -150,10 +150,7 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material* material) {
 void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
   const int id = meshes_.Find(renderer.mesh);
   const MeshLibrary::GpuMesh& mesh = meshes_.Get(id);
-  if (!frustum_.SeesPlaced(world, mesh.boundCentre, mesh.boundRadius)) {
-    stats_.culled += static_cast<int>(mesh.parts.size());
-    return;
-  }
+  if (!frustum_.SeesPlaced(world, mesh.boundCentre, mesh.boundRadius)) return;
   if (static_cast<int>(buckets_.size()) < meshes_.BucketCount()) {
     buckets_.resize(static_cast<size_t>(meshes_.BucketCount()));
     bucketMirrored_.resize(buckets_.size(), 0);
@@ -365,7 +362,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
   glUniform3f(meshProgram_.Uniform("uSky"), 0.55f + bg.r * 0.45f, 0.55f + bg.g * 0.45f, 0.6f + bg.b * 0.4f);
   glUniform3f(meshProgram_.Uniform("uGround"), bg.r * 0.45f, bg.g * 0.42f, bg.b * 0.4f);
   glUniform1f(meshProgram_.Uniform("uTime"), static_cast<float>(time));
-  glUniform1f(meshProgram_.Uniform("uMirror"), glm::determinant(glm::mat3(view.view)) < 0.0f ? -1.0f : 1.0f);
+  glUniform1f(meshProgram_.Uniform("uMirror"), mirrorView ? -1.0f : 1.0f);
 
   // Nearest first, so that what stands behind fails the depth test before it is shaded (the drum of the
   // output reel behind its rolls, the ring behind its reels).

@@ -37,7 +37,6 @@ class SceneRenderer {
     int strands = 0;
     int particles = 0;
     int triangles = 0;
-    int culled = 0;  // instances of mesh parts left out because the view cannot see them
   };
 
   SceneRenderer() = default;
