@@ -246,10 +246,12 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   client->Advance(0.5);
   const double cpuStart = CpuSeconds();
   int64_t frames = 0;
+  double redrawn = 0.0;
   for (auto _ : state) {
     client->Advance(1.0 / 60.0);
     glFinish();
     ++frames;
+    redrawn += client->renderer().LastStats().redrawnPixels;
   }
   const auto& stats = client->renderer().LastStats();
   state.counters["cpu_ms_per_frame"] =
@@ -259,6 +261,9 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   state.counters["triangles"] = stats.triangles;
   state.counters["ui_quads"] = stats.uiQuads;
   state.counters["rolls"] = RollCount();
+  // How much of the picture changed and was drawn again, on average.
+  state.counters["redrawn"] = redrawn / static_cast<double>(std::max<int64_t>(1, frames)) /
+                              (static_cast<double>(options.windowWidth) * options.windowHeight);
   client.reset();
   std::filesystem::remove_all(dir);
 }

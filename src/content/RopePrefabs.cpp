@@ -77,7 +77,9 @@ Prefab InputReelPrefab() {
 Prefab RollPrefab() {
   return {"CustomRoll", [](GameObject& root) {
             auto& roll = root.AddComponent<CustomRoll>();
-            AddRenderer(root.CreateChild("Core"), "roll_core", 1);
+            GameObject& core = root.CreateChild("Core");
+            AddRenderer(core, "roll_core", 1);
+            roll.Core = &core;
             roll.RollPartsParent = &root.CreateChild("Parts").transform();
           }};
 }

@@ -36,6 +36,13 @@ void CustomRoll::SetBuried(bool buried) {
   buried_ = buried;
   // The core and the parts; the roll itself stays active, so its own logic goes on as before.
   for (const auto& child : gameObject().children()) child->SetActive(!buried);
+  ShowCore();
+}
+
+void CustomRoll::ShowCore() {
+  // The six parts close over the core: drawn under a full ring it is only pixels the rasteriser fills
+  // and then paints over.
+  if (Core) Core->SetActive(!buried_ && !isFilled_);
 }
 
 void CustomRoll::AddFill() {
@@ -64,7 +71,10 @@ void CustomRoll::AddFill() {
     slot = part;
   }
   ++ActiveIndex;
-  if (static_cast<int>(Parts.size()) == kPartCount) isFilled_ = true;
+  if (static_cast<int>(Parts.size()) == kPartCount && !isFilled_) {
+    isFilled_ = true;
+    ShowCore();
+  }
 }
 
 float CustomRoll::GetPriceValue() const {
@@ -105,6 +115,7 @@ void CustomRoll::ReleaseParts(FactoryRope& factory) {
   PreviousRoll = nullptr;
   ActiveIndex = 0;
   isFilled_ = false;
+  ShowCore();
 }
 
 std::vector<FactoryRope::eRope> CustomRoll::GetRollTypes() const {

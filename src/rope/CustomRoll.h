@@ -24,6 +24,7 @@ class CustomRoll final : public Component {
   std::vector<CustomRollPart*> Parts;
   CustomRoll* PreviousRoll = nullptr;
   Transform* RollPartsParent = nullptr;
+  GameObject* Core = nullptr;  // the cardboard tube the ring winds on
   int ActiveIndex = 0;
 
   bool IsFilled() const { return isFilled_; }
@@ -42,11 +43,13 @@ class CustomRoll final : public Component {
   // Room for a full ring, so winding this roll allocates nothing.
   void ReserveParts();
   // A roll inside a full roll of the next line cannot be seen: its core and parts stay but are not drawn.
+  // (A full ring hides its own core, which is drawn only while the ring is open.)
   void SetBuried(bool buried);
   bool IsBuried() const { return buried_; }
 
  private:
   const CustomRollPart* LastPart() const;
+  void ShowCore();
 
   bool isFilled_ = false;
   bool buried_ = false;

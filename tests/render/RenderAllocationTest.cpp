@@ -17,21 +17,26 @@ TEST_F(RenderAllocationTest, RedrawingAFullMapAllocatesNothing) {
   WriteDataFile("InputReelSave0.json", FullMapSave());
   LUMORA_BOOT_OR_SKIP();
   client().Advance(4.0);
-  GlRenderer::FrameInput in;
-  in.drawableWidth = kWidth;
-  in.drawableHeight = kHeight;
-  in.offscreen = true;
-  in.ad = &client().platform().Ads().Overlay();
-  // A couple of frames to size every list the renderer keeps.
-  for (int i = 0; i < 3; ++i) renderer().RenderFrame(in);
-  AllocationCount count;
-  for (int i = 0; i < 10; ++i) {
-    in.sceneTime += 1.0 / 60.0;
-    in.uiTime += 1.0 / 60.0;
-    renderer().RenderFrame(in);
+  // Into the window, drawn whole, and into the kept picture, where what changed is worked out first.
+  for (const bool kept : {false, true}) {
+    GlRenderer::FrameInput in;
+    in.drawableWidth = kWidth;
+    in.drawableHeight = kHeight;
+    in.offscreen = kept;
+    in.ad = &client().platform().Ads().Overlay();
+    // A couple of frames to size every list the renderer keeps.
+    for (int i = 0; i < 3; ++i) renderer().RenderFrame(in);
+    AllocationCount count;
+    for (int i = 0; i < 10; ++i) {
+      in.sceneTime += 1.0 / 60.0;
+      in.uiTime += 1.0 / 60.0;
+      renderer().RenderFrame(in);
+    }
+    EXPECT_EQ(count.Stop(), 0) << (kept ? "kept picture" : "window");
+    if (!kept) {
+      EXPECT_GT(renderer().LastStats().instances, 100);
+    }
   }
-  EXPECT_EQ(count.Stop(), 0);
-  EXPECT_GT(renderer().LastStats().instances, 100);
 }
 
 long ResidentKb() {

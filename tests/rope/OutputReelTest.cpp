@@ -97,10 +97,12 @@ TEST_F(OutputReelTest, ARollUnderAFullRollOfTheNextLineIsNotDrawnUntilSold) {
   Start();
   HoldRotor();
   AddReels({0, 1});
+  // Drawn: its parts are; its core shows only while the ring is open (a full ring covers it).
   const auto drawn = [](const CustomRoll& roll) {
     for (const auto& child : roll.gameObject().children())
-      if (!child->activeInHierarchy()) return false;
-    return roll.gameObject().activeInHierarchy();
+      if (child.get() != roll.Core && !child->activeInHierarchy()) return false;
+    return roll.gameObject().activeInHierarchy() && roll.Core &&
+           roll.Core->activeInHierarchy() == !roll.IsFilled();
   };
   while (Output().RollCount() < 12) Output().Rotate(5.0f);
   ASSERT_TRUE(Output().Rolls[10]->IsFilled());
@@ -108,6 +110,7 @@ TEST_F(OutputReelTest, ARollUnderAFullRollOfTheNextLineIsNotDrawnUntilSold) {
   EXPECT_TRUE(Output().Rolls[0]->IsBuried());
   EXPECT_FALSE(drawn(*Output().Rolls[0]));
   for (int i = 1; i < 12; ++i) EXPECT_TRUE(drawn(*Output().Rolls[i])) << "roll " << i;
+  EXPECT_TRUE(Output().Rolls[11]->Core->activeInHierarchy());
   EXPECT_EQ(Output().Rolls[0]->Parts.size(), 6u);
   const float value = Output().CalculateMoney();
   EXPECT_GT(Output().Rolls[0]->GetPriceValue(), 0.0f);

@@ -109,6 +109,7 @@ bool DesktopClient::OpenWindow() {
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  keepPicture_ = IsSoftwareRenderer();
   // A scripted run goes as fast as it can; a played one waits for the display.
   SDL_GL_SetSwapInterval(options_.IsScripted() ? 0 : 1);
   Log::Info(std::string("client: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -294,7 +295,7 @@ void DesktopClient::Render() {
   in.drawableHeight = dh;
   in.uiTime = clock_;
   in.notice = platform_->Share().CurrentNotice(platform_->Now());
-  in.offscreen = options_.IsScripted();
+  in.offscreen = options_.IsScripted() || keepPicture_;
   renderer_->RenderFrame(in);
 }
 
@@ -384,6 +385,7 @@ int DesktopClient::RunInteractive() {
     // A hidden window keeps the game going but draws nothing.
     if (visible_) {
       Render();
+      renderer_->PresentOffscreen();
       const double swapStart = SteadySeconds();
       SDL_GL_SwapWindow(window_);
       swapSeconds_ = swapSeconds_ * 0.9 + (SteadySeconds() - swapStart) * 0.1;

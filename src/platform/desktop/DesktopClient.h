@@ -98,6 +98,9 @@ class DesktopClient {
   uint64_t lastDigest_ = 0;
   bool running_ = true;
   bool visible_ = true;
+  // Frames go to a picture the renderer keeps, and only what changed is drawn again. Worth it where every
+  // pixel costs CPU (a software rasteriser); a GPU draws the window whole, with multisampling.
+  bool keepPicture_ = false;
   int64_t finger_ = -1;  // the touch that acts as the finger; others are ignored
   bool mouseDown_ = false;
   double swapSeconds_ = 0.0;  // a moving average: long swaps mean the display paces the frames

@@ -1,11 +1,13 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <chrono>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Camera.h"
+#include "platform/gl/FrameHash.h"
 
 namespace lumora {
 
@@ -67,40 +69,104 @@ RenderView GlRenderer::ViewFor(float aspect) const {
 void GlRenderer::RenderFrame(const FrameInput& in) {
   stats_ = Stats{};
   if (!ready_) return;
+  lastInput_ = in;
   viewport_ = CanvasViewport::Fit(in.drawableWidth, in.drawableHeight);
   view_ = ViewFor(static_cast<float>(viewport_.drawableWidth) / static_cast<float>(viewport_.drawableHeight));
-  const RenderView& view = view_;
+  PrepareFrame(in);
   lastOffscreen_ = in.offscreen && frameTarget_.Ensure(viewport_.drawableWidth, viewport_.drawableHeight);
-  if (lastOffscreen_)
+  if (lastOffscreen_) {
     frameTarget_.Bind();
-  else
+    const PixelRect only = Damage(in);
+    if (!only.Empty()) DrawFrame(in, &only);
+  } else {
+    // The window's picture is not kept between frames: it is drawn whole, and the kept one is stale.
+    damage_.Invalidate();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, viewport_.drawableWidth, viewport_.drawableHeight);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(static_cast<GLint>(in.nudge.x), static_cast<GLint>(in.nudge.y), viewport_.drawableWidth,
-             viewport_.drawableHeight);
+    DrawFrame(in, nullptr);
+  }
+  Throttle();
+  digest_ = world_.LastDigest() * 31u + painter_.Batch().Digest();
+}
 
+void GlRenderer::PrepareFrame(const FrameInput& in) {
   labels_.clear();
-  if (scene_) world_.Render(*scene_, view, viewport_, in.sceneTime, labels_);
+  if (scene_) world_.Prepare(*scene_, view_, viewport_, in.sceneTime, labels_);
   painter_.Begin(viewport_.scale, in.uiTime);
   painter_.PaintWorldLabels(labels_);
   if (scene_) painter_.PaintCanvases(*scene_);
   if (in.notice) painter_.PaintNotice(*in.notice);
   if (in.ad) painter_.PaintAdOverlay(*in.ad);
   painter_.End();
-  ui_.Draw(painter_.Batch(), viewport_);
-  Throttle();
+}
 
-  const SceneRenderer::Stats& w = world_.LastStats();
-  stats_.drawCalls = w.drawCalls + ui_.LastDrawCalls();
-  stats_.instances = w.instances;
-  stats_.strands = w.strands;
-  stats_.particles = w.particles;
-  stats_.triangles = w.triangles;
+PixelRect GlRenderer::Damage(const FrameInput& in) {
+  const int w = viewport_.drawableWidth;
+  const int h = viewport_.drawableHeight;
+  // What every pixel depends on: the picture's size and place, the view, the background.
+  uint64_t key = HashWords(kFrameHashSeed, &w, sizeof(w));
+  key = HashWords(key, &h, sizeof(h));
+  key = HashWords(key, &in.nudge, sizeof(in.nudge));
+  key = HashWords(key, &view_.view, sizeof(view_.view));
+  key = HashWords(key, &view_.projection, sizeof(view_.projection));
+  key = HashWords(key, &view_.background, sizeof(view_.background));
+  damage_.Begin(w, h, key);
+  if (scene_) world_.ReportDamage(damage_, view_, w, h, in.nudge, in.sceneTime);
+  const std::vector<UiVertex>& vertices = painter_.Batch().Vertices();
+  for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+    const UiVertex* quad = &vertices[q];
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (int c = 0; c < 4; ++c) {
+      const Vec2 p = viewport_.CanvasToDrawable({quad[c].x, quad[c].y}) + in.nudge;
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+    damage_.Ui(HashWords(kFrameHashSeed, quad, 4 * sizeof(UiVertex)),
+               PixelRect::Around(low.x, low.y, high.x, high.y, 2.0f, w, h));
+  }
+  return damage_.Finish();
+}
+
+void GlRenderer::DrawFrame(const FrameInput& in, const PixelRect* only) {
+  const int w = viewport_.drawableWidth;
+  const int h = viewport_.drawableHeight;
+  glViewport(0, 0, w, h);
+  if (only) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(only->x0, only->y0, only->x1 - only->x0, only->y1 - only->y0);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glClearColor(view_.background.r, view_.background.g, view_.background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(static_cast<GLint>(in.nudge.x), static_cast<GLint>(in.nudge.y), w, h);
+  if (scene_) world_.Draw(view_, in.sceneTime, only);
+  ui_.Draw(painter_.Batch(), viewport_);
+  glDisable(GL_SCISSOR_TEST);
+
+  const SceneRenderer::Stats& s = world_.LastStats();
+  stats_.drawCalls = s.drawCalls + ui_.LastDrawCalls();
+  stats_.instances = s.instances;
+  stats_.strands = s.strands;
+  stats_.particles = s.particles;
+  stats_.triangles = s.triangles;
   stats_.uiQuads = static_cast<int>(painter_.Batch().QuadCount());
-  digest_ = world_.LastDigest() * 31u + painter_.Batch().Digest();
+  stats_.redrawnPixels = only ? only->Area() : w * h;
+}
+
+void GlRenderer::ReadWholeFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  width = viewport_.drawableWidth;
+  height = viewport_.drawableHeight;
+  if (!ready_ || !wholeTarget_.Ensure(width, height)) {
+    rgba.clear();
+    return;
+  }
+  const Stats kept = stats_;
+  PrepareFrame(lastInput_);
+  wholeTarget_.Bind();
+  DrawFrame(lastInput_, nullptr);
+  RenderTarget::ReadTopFirst(width, height, rgba);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_ = kept;
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -11,6 +11,7 @@
 #include "platform/gl/CanvasViewport.h"
 #include "platform/gl/DesktopShareSheet.h"
 #include "platform/gl/FontAtlas.h"
+#include "platform/gl/FrameDamage.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/RenderView.h"
 #include "platform/gl/SceneRenderer.h"
@@ -32,6 +33,7 @@ class GlRenderer final : public Renderer {
     int particles = 0;
     int uiQuads = 0;
     int triangles = 0;
+    int redrawnPixels = 0;  // of the picture, what was drawn again (all of it unless only a part changed)
   };
   struct FrameInput {
     int drawableWidth = 1;
@@ -42,7 +44,8 @@ class GlRenderer final : public Renderer {
     const AdOverlay* ad = nullptr;
     std::optional<DesktopShareSheet::Notice> notice;
     // Into an off-screen target of drawable size instead of the window: frames that are read back
-    // (screenshots, tests) must not depend on a window being shown.
+    // (screenshots, tests) must not depend on a window being shown. That picture is kept from frame to
+    // frame, so only what changed in it is drawn again; PresentOffscreen shows it.
     bool offscreen = false;
   };
   // The view when the scene has no camera of its own, and the colour behind everything.
@@ -73,6 +76,9 @@ class GlRenderer final : public Renderer {
   void PresentOffscreen() const;
 
   bool RenderCamera(const Camera& camera, int width, int height, std::vector<uint8_t>& rgba) override;
+  // The last frame drawn again whole into a spare target and read back (rows from the top), leaving the
+  // kept picture and what the next frame compares with as they were: what a partly drawn frame must match.
+  void ReadWholeFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
   const Stats& LastStats() const { return stats_; }
   // Changes whenever anything drawn moved; the pacer sleeps while it stays the same.
@@ -82,6 +88,10 @@ class GlRenderer final : public Renderer {
 
  private:
   RenderView ViewFor(float aspect) const;
+  // Walks the world and paints the UI for `in`; then draws them, within `only` when given.
+  void PrepareFrame(const FrameInput& in);
+  void DrawFrame(const FrameInput& in, const PixelRect* only);
+  PixelRect Damage(const FrameInput& in);
   void Throttle();
   Color Background() const;
 
@@ -91,6 +101,9 @@ class GlRenderer final : public Renderer {
   UiPainter painter_;
   RenderTarget offscreen_;
   RenderTarget frameTarget_;
+  RenderTarget wholeTarget_;
+  FrameDamage damage_;
+  FrameInput lastInput_;
   bool lastOffscreen_ = false;
   std::array<GLsync, 2> fences_{};
   size_t fenceSlot_ = 0;

@@ -141,8 +141,9 @@ void RollPart(MeshData& m, int strands) {
   const Mat4 aboutX = Turn(kIdentity, -90.0f, {0, 0, 1});
   const int sidesPerStripe = std::max(1, 12 / strands);
   // The last strands wind outermost, the middle of the outside showing the last but one and the one before.
+  // The inner half lies against the core, the spool or the line below, and is never seen.
   p::StripedArc(m, aboutX, 0.42f, 0.066f, 0.062f, 61.0f, 4, strands, strands == 1 ? 6 : sidesPerStripe,
-                strands - 2);
+                strands - 2, true);
 }
 
 // One length of the rope between the rotor and the output spool, twisted a full turn. A single strand is

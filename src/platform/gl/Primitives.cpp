@@ -208,21 +208,35 @@ namespace {
 // Rings of `stripes * sidesPerStripe` sides at `samples + 1` steps along a sweep, each stripe its own part
 // with its own vertices. `place(t, around)` answers a ring point and its outward normal, for t in [0, 1]
 // along the sweep and `around` in turns; the sweep must run so that the sides wind toward the normals.
-template <class Place>
+// With `outerSides` > 0 only that many sides either side of around 0 are made, and a flat floor across the
+// chord between them (facing `floorNormal(t)`) closes the shell, for a ring whose other half always lies
+// hidden against what it is wound on. Stripes left without sides get no part.
+template <class Place, class FloorNormal>
 void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStripe, int samples, Place place,
-                  bool capEnds, int slotShift) {
+                  bool capEnds, int slotShift, int outerSides, FloorNormal floorNormal) {
   stripes = std::max(1, stripes);
   sidesPerStripe = std::max(1, sidesPerStripe);
   samples = std::max(1, samples);
   const int sides = stripes * sidesPerStripe;
+  const bool half = outerSides > 0 && 2 * outerSides < sides;
+  const auto kept = [&](int side) { return !half || side < outerSides || side >= sides - outerSides; };
+  const auto aroundOf = [sides](int side) { return static_cast<float>(side) / static_cast<float>(sides); };
+  // A full ring's ends fan from its middle; a half ring's from the middle of its floor.
+  const auto capCentre = [&](float t) {
+    return half ? (place(t, aroundOf(outerSides)).first + place(t, aroundOf(sides - outerSides)).first) * 0.5f
+                : (place(t, 0.0f).first + place(t, 0.5f).first) * 0.5f;
+  };
   for (int stripe = 0; stripe < stripes; ++stripe) {
+    bool any = false;
+    for (int k = 0; k < sidesPerStripe; ++k) any = any || kept(stripe * sidesPerStripe + k);
+    if (!any) continue;
     mesh.BeginPart((stripe + slotShift) % stripes);
     if (!capEnds) mesh.MarkTwoSided();  // seen from an open end, its inside shows
     const uint32_t first = mesh.Base();
     for (int j = 0; j <= samples; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(samples);
       for (int k = 0; k <= sidesPerStripe; ++k) {
-        const float around = static_cast<float>(stripe * sidesPerStripe + k) / static_cast<float>(sides);
+        const float around = aroundOf(stripe * sidesPerStripe + k);
         const auto [point, normal] = place(t, around);
         Add(mesh, at, point, normal, {around * static_cast<float>(stripes), t}, Vec4(1.0f));
       }
@@ -230,22 +244,22 @@ void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStr
     const auto row = static_cast<uint32_t>(sidesPerStripe + 1);
     for (int j = 0; j < samples; ++j)
       for (int k = 0; k < sidesPerStripe; ++k) {
+        if (!kept(stripe * sidesPerStripe + k)) continue;
         const uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(k);
         mesh.Quad(a, a + 1, a + row + 1, a + row);
       }
     if (!capEnds) continue;
     for (const float t : {0.0f, 1.0f}) {
       // Flat wedges from the ring's centre, facing out of the sweep's end.
-      const Vec3 centre = (place(t, 0.0f).first + place(t, 0.5f).first) * 0.5f;
+      const Vec3 centre = capCentre(t);
       const Vec3 along = place(t == 0.0f ? 0.01f : 0.99f, 0.0f).first - place(t, 0.0f).first;
       const Vec3 out = glm::normalize(-along);
       const uint32_t c = Add(mesh, at, centre, out, {0.5f, t}, Vec4(1.0f));
       for (int k = 0; k < sidesPerStripe; ++k) {
-        const auto around = [&](int side) {
-          return static_cast<float>(stripe * sidesPerStripe + side) / static_cast<float>(sides);
-        };
-        const uint32_t a = Add(mesh, at, place(t, around(k)).first, out, {0.5f, t}, Vec4(1.0f));
-        const uint32_t b = Add(mesh, at, place(t, around(k + 1)).first, out, {0.5f, t}, Vec4(1.0f));
+        const int side = stripe * sidesPerStripe + k;
+        if (!kept(side)) continue;
+        const uint32_t a = Add(mesh, at, place(t, aroundOf(side)).first, out, {0.5f, t}, Vec4(1.0f));
+        const uint32_t b = Add(mesh, at, place(t, aroundOf(side + 1)).first, out, {0.5f, t}, Vec4(1.0f));
         if (t == 0.0f)
           mesh.Triangle(c, b, a);
         else
@@ -253,6 +267,29 @@ void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStr
       }
     }
   }
+  if (!half) return;
+  // The floor, in the last stripe's part: from the chord's end after the kept sides to its middle, and
+  // from there to its other end, so that its edges meet the end wedges'.
+  const uint32_t first = mesh.Base();
+  for (int j = 0; j <= samples; ++j) {
+    const float t = static_cast<float>(j) / static_cast<float>(samples);
+    const Vec3 n = floorNormal(t);
+    Add(mesh, at, place(t, aroundOf(outerSides)).first, n, {0.0f, t}, Vec4(1.0f));
+    Add(mesh, at, capCentre(t), n, {0.5f, t}, Vec4(1.0f));
+    Add(mesh, at, place(t, aroundOf(sides - outerSides)).first, n, {1.0f, t}, Vec4(1.0f));
+  }
+  for (int j = 0; j < samples; ++j)
+    for (uint32_t k = 0; k < 2; ++k) {
+      const uint32_t a = first + static_cast<uint32_t>(j) * 3 + k;
+      mesh.Quad(a, a + 1, a + 4, a + 3);
+    }
+}
+
+template <class Place>
+void StripedSweep(MeshData& mesh, const Placer& at, int stripes, int sidesPerStripe, int samples, Place place,
+                  bool capEnds, int slotShift) {
+  StripedSweep(mesh, at, stripes, sidesPerStripe, samples, place, capEnds, slotShift, 0,
+               [](float) { return Vec3(0.0f); });
 }
 
 }  // namespace
@@ -270,10 +307,14 @@ void TwistedStripes(MeshData& mesh, float radius, float length, int stripes, int
 }
 
 void StripedArc(MeshData& mesh, const Mat4& xf, float major, float minorAlong, float minorOut,
-                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift) {
+                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift,
+                bool outerHalf) {
   stripes = std::max(1, stripes);
   slotShift = ((slotShift % stripes) + stripes) % stripes;
   const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));
+  const int sides = stripes * std::max(1, sidesPerStripe);
+  // The sides that reach the outer half of the cross-section (around within a quarter turn of 0).
+  const int outerSides = outerHalf ? (sides + 3) / 4 : 0;
   StripedSweep(
       mesh, Placer(xf), stripes, sidesPerStripe, segments,
       [&](float t, float around) {
@@ -299,7 +340,9 @@ void StripedArc(MeshData& mesh, const Mat4& xf, float major, float minorAlong, f
             glm::normalize(out * (std::cos(b) / minorOut) - Vec3(0, 1, 0) * (std::sin(b) / minorAlong));
         return std::pair(point, normal);
       },
-      arcDegrees < 360.0f, slotShift);
+      arcDegrees < 360.0f, slotShift, outerSides,
+      // The floor faces the axis.
+      [&](float t) { return -Vec3(std::sin(arc * t), 0.0f, std::cos(arc * t)); });
 }
 
 void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color,

@@ -29,9 +29,12 @@ void TwistedStripes(MeshData& mesh, float radius, float length, int stripes, int
                     float turns);
 // A torus arc like Torus's (around Y, from angle 0), its elliptic cross-section (`minorAlong` along Y,
 // `minorOut` away from the axis) in stripes as TwistedStripes's, each end closed by its stripes' wedges.
-// Stripes 0 and the last meet on the outside; stripe s takes slot (s + slotShift) mod stripes.
+// Stripes 0 and the last meet on the outside; stripe s takes slot (s + slotShift) mod stripes. With
+// `outerHalf` only the sides facing away from the axis are made, closed by a flat floor facing the axis:
+// for a ring wound on something that always hides its inner half, at half the triangles and pixels.
 void StripedArc(MeshData& mesh, const Mat4& xf, float major, float minorAlong, float minorOut,
-                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift = 0);
+                float arcDegrees, int segments, int stripes, int sidesPerStripe, int slotShift = 0,
+                bool outerHalf = false);
 // A round tube along a polyline, in world units, with closed ends. `vOffset` shifts the along-uv so a
 // tube cut into pieces keeps its pattern continuous.
 void Tube(MeshData& mesh, const Vec3* points, size_t count, float radius, int sides, Vec4 color = Vec4(1.0f),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -14,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/gl/FrameHash.h"
 #include "platform/gl/Primitives.h"
 #include "platform/gl/Shaders.h"
 
@@ -75,16 +77,6 @@ void Fill(MeshInstance& out, const Mat4& world, const Color& c, float pattern, f
   out.look[1] = gloss;
   out.look[2] = glow;
   out.look[3] = 0.0f;
-}
-
-uint64_t HashBytes(uint64_t h, const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i + 4 <= bytes; i += 4) {
-    uint32_t w;
-    std::memcpy(&w, p + i, 4);
-    h = (h ^ w) * 1099511628211ull;
-  }
-  return h;
 }
 
 const GameObject* Child(const GameObject& o, std::string_view name) {
@@ -264,6 +256,12 @@ void SceneRenderer::BuildStrands() {
 
 void SceneRenderer::Render(const Scene& scene, const RenderView& view, const CanvasViewport& canvas,
                            double time, std::vector<WorldLabel>& labels) {
+  Prepare(scene, view, canvas, time, labels);
+  Draw(view, time);
+}
+
+void SceneRenderer::Prepare(const Scene& scene, const RenderView& view, const CanvasViewport& canvas,
+                            double time, std::vector<WorldLabel>& labels) {
   stats_ = Stats{};
   for (auto& b : buckets_) b.clear();
   std::fill(bucketMirrored_.begin(), bucketMirrored_.end(), 0);
@@ -292,13 +290,63 @@ void SceneRenderer::Render(const Scene& scene, const RenderView& view, const Can
     const Vec2 at = toCanvas(clip);
     labels.push_back({l.text, at, std::abs(toCanvas(over).y - at.y)});
   }
-  Draw(view, time);
 
-  uint64_t h = 1469598103934665603ull;
-  h = HashBytes(h, allInstances_.data(), allInstances_.size() * sizeof(MeshInstance));
-  h = HashBytes(h, strandData_.vertices.data(), strandData_.vertices.size() * sizeof(MeshVertex));
-  h = HashBytes(h, particles_.data(), particles_.size() * sizeof(ParticleInstance));
+  uint64_t h = kFrameHashSeed;
+  h = HashWords(h, allInstances_.data(), allInstances_.size() * sizeof(MeshInstance));
+  h = HashWords(h, strandData_.vertices.data(), strandData_.vertices.size() * sizeof(MeshVertex));
+  h = HashWords(h, particles_.data(), particles_.size() * sizeof(ParticleInstance));
   digest_ = h;
+}
+
+void SceneRenderer::ReportDamage(FrameDamage& damage, const RenderView& view, int width, int height,
+                                 Vec2 offset, double time) {
+  const Mat4 vp = view.ViewProjection();
+  bucketReach_.resize(buckets_.size());
+  for (size_t meshId = 0; meshId < meshes_.Count(); ++meshId) {
+    const MeshLibrary::GpuMesh& mesh = meshes_.Get(static_cast<int>(meshId));
+    if (mesh.kind != MeshRecipe::Kind::Static) continue;
+    for (size_t p = 0; p < mesh.parts.size(); ++p) {
+      const size_t bucket = static_cast<size_t>(mesh.firstBucket) + p;
+      if (bucket >= buckets_.size()) continue;
+      std::vector<PixelRect>& reach = bucketReach_[bucket];
+      reach.clear();
+      for (const MeshInstance& instance : buckets_[bucket]) {
+        const Mat4 model = glm::make_mat4(instance.model);
+        const float stretch = std::sqrt(
+            std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                      glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        reach.push_back(FrameDamage::SphereReach(vp, Vec3(model * Vec4(mesh.boundCentre, 1.0f)),
+                                                 mesh.boundRadius * stretch, width, height, offset));
+        uint64_t key = HashWords(kFrameHashSeed + bucket, &instance, sizeof(instance));
+        // The rainbow's colours run with time.
+        if (static_cast<SurfacePattern>(static_cast<int>(instance.look[0])) == SurfacePattern::Rainbow)
+          key = HashWords(key, &time, sizeof(time));
+        damage.World(key, reach.back());
+      }
+    }
+  }
+  for (const StrandRequest& r : strandRequests_) {
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    const Vec3* points = strandPointsStore_.data() + r.firstPoint;
+    for (size_t i = 0; i < r.pointCount; ++i) {
+      low = glm::min(low, points[i]);
+      high = glm::max(high, points[i]);
+    }
+    uint64_t key = HashWords(kFrameHashSeed, points, r.pointCount * sizeof(Vec3));
+    key = HashWords(key, &r.color, sizeof(r.color));
+    key = HashWords(key, &r.pattern, sizeof(r.pattern));
+    key = HashWords(key, &r.radius, sizeof(r.radius));
+    key = HashWords(key, &r.sides, sizeof(r.sides));
+    if (static_cast<SurfacePattern>(static_cast<int>(r.pattern)) == SurfacePattern::Rainbow)
+      key = HashWords(key, &time, sizeof(time));
+    const Vec3 centre = (low + high) * 0.5f;
+    damage.World(key, FrameDamage::SphereReach(vp, centre, glm::length(high - centre) + r.radius, width,
+                                               height, offset));
+  }
+  // Particles move and fade every frame they live.
+  for (const ParticleInstance& p : particles_)
+    damage.Always(FrameDamage::SphereReach(vp, Vec3(p.centre[0], p.centre[1], p.centre[2]),
+                                           std::abs(p.centre[3]) * 1.5f, width, height, offset));
 }
 
 bool SceneRenderer::ParticleProgramReady() {
@@ -313,13 +361,23 @@ bool SceneRenderer::ParticleProgramReady() {
   return particleReady_;
 }
 
-void SceneRenderer::Draw(const RenderView& view, double time) {
+void SceneRenderer::Draw(const RenderView& view, double time, const PixelRect* only) {
   if (!ready_) return;
   allInstances_.clear();
   bucketStarts_.resize(buckets_.size());
+  bucketCounts_.resize(buckets_.size());
+  const bool filtered = only && bucketReach_.size() == buckets_.size();
   for (size_t k = 0; k < buckets_.size(); ++k) {
     bucketStarts_[k] = allInstances_.size();
-    allInstances_.insert(allInstances_.end(), buckets_[k].begin(), buckets_[k].end());
+    if (!filtered) {
+      allInstances_.insert(allInstances_.end(), buckets_[k].begin(), buckets_[k].end());
+    } else {
+      // Whatever cannot reach the pixels being drawn costs the rasteriser its vertices and nothing more.
+      for (size_t i = 0; i < buckets_[k].size(); ++i)
+        if (i >= bucketReach_[k].size() || bucketReach_[k][i].Overlaps(*only))
+          allInstances_.push_back(buckets_[k][i]);
+    }
+    bucketCounts_[k] = allInstances_.size() - bucketStarts_[k];
   }
   const size_t strandBase = allInstances_.size();
   for (float pattern : strandPartPatterns_) {
@@ -372,7 +430,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     if (mesh.kind != MeshRecipe::Kind::Static) continue;
     for (size_t p = 0; p < mesh.parts.size(); ++p) {
       const size_t bucket = static_cast<size_t>(mesh.firstBucket) + p;
-      if (bucket < buckets_.size() && !buckets_[bucket].empty())
+      if (bucket < buckets_.size() && bucketCounts_[bucket] > 0)
         drawOrder_.push_back({bucketNearest_[bucket], static_cast<int>(meshId), static_cast<int>(p)});
     }
   }
@@ -385,7 +443,7 @@ void SceneRenderer::Draw(const RenderView& view, double time) {
     const MeshLibrary::GpuMesh& mesh = meshes_.Get(item.mesh);
     const MeshPart& part = mesh.parts[static_cast<size_t>(item.part)];
     const size_t bucket = static_cast<size_t>(mesh.firstBucket) + static_cast<size_t>(item.part);
-    const size_t count = buckets_[bucket].size();
+    const size_t count = bucketCounts_[bucket];
     if (boundMesh != item.mesh) {
       glBindVertexArray(mesh.vao);
       boundMesh = item.mesh;

@@ -10,6 +10,7 @@
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "platform/gl/CanvasViewport.h"
+#include "platform/gl/FrameDamage.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/MeshLibrary.h"
 #include "platform/gl/ParticleView.h"
@@ -51,6 +52,14 @@ class SceneRenderer {
   // animated looks). World labels land in `labels`, projected through `canvas`.
   void Render(const Scene& scene, const RenderView& view, const CanvasViewport& canvas, double time,
               std::vector<WorldLabel>& labels);
+  // Render in its two halves, for a caller that draws only what changed: Prepare walks the scene,
+  // ReportDamage tells `damage` what the frame holds and which pixels each thing can reach (`offset`
+  // pixels from the viewport's corner), and Draw with `only` skips what cannot reach those pixels.
+  void Prepare(const Scene& scene, const RenderView& view, const CanvasViewport& canvas, double time,
+               std::vector<WorldLabel>& labels);
+  void ReportDamage(FrameDamage& damage, const RenderView& view, int width, int height, Vec2 offset,
+                    double time);
+  void Draw(const RenderView& view, double time, const PixelRect* only = nullptr);
 
   const Stats& LastStats() const { return stats_; }
   uint64_t LastDigest() const { return digest_; }
@@ -78,7 +87,6 @@ class SceneRenderer {
   void AddLabel(const class Text& text, const Mat4& world);
   Look LookOf(const Material* material);
   void BuildStrands();
-  void Draw(const RenderView& view, double time);
   bool ParticleProgramReady();
 
   MeshLibrary meshes_;
@@ -103,6 +111,8 @@ class SceneRenderer {
   Vec3 eye_{0.0f};
   std::vector<MeshInstance> allInstances_;
   std::vector<size_t> bucketStarts_;
+  std::vector<size_t> bucketCounts_;
+  std::vector<std::vector<PixelRect>> bucketReach_;  // where each instance can reach, when asked
   std::vector<StrandRequest> strandRequests_;
   std::vector<Vec3> strandPointsStore_;
   std::vector<Vec3> scratchPoints_;

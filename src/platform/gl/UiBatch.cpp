@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gl/FrameHash.h"
+
 namespace lumora {
 
 namespace {
@@ -356,13 +358,7 @@ void UiBatch::Glyph(const Rect& quad, Vec2 uv0, Vec2 uv1, const Color& c, float 
 }
 
 uint64_t UiBatch::Digest() const {
-  uint64_t h = 1469598103934665603ull;
-  for (const UiVertex& v : vertices_) {
-    uint32_t words[sizeof(UiVertex) / 4];
-    std::memcpy(words, &v, sizeof(words));
-    for (uint32_t w : words) h = (h ^ w) * 1099511628211ull;
-  }
-  return h;
+  return HashWords(kFrameHashSeed, vertices_.data(), vertices_.size() * sizeof(UiVertex));
 }
 
 }  // namespace lumora
