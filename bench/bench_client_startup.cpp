@@ -215,7 +215,8 @@ void BM_FirstFrame_Client(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame_Client)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Steady play on a map with all twelve reels and a hundred rolls on the output reel, reached by tapping
-// the play area (which keeps the rotor at full speed) on frames that are played but not drawn.
+// the play area (which keeps the rotor at full speed) on frames that are played but not drawn. Each frame
+// draws again only what changed, or (whole = 1) everything, as when the view moves.
 void BM_ClientFrame_FullMap(benchmark::State& state) {
   lumora::Log::SetEchoToStderr(false);
   const auto dir = FreshFolder("frame");
@@ -243,6 +244,7 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
     state.SkipWithError(("only " + std::to_string(RollCount()) + " rolls wound").c_str());
     return;
   }
+  client->renderer().SetDrawWhole(state.range(2) != 0);
   client->Advance(0.5);
   const double cpuStart = CpuSeconds();
   int64_t frames = 0;
@@ -269,8 +271,10 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
 }
 // A fixed count: each run boots the game and winds the rolls first.
 BENCHMARK(BM_ClientFrame_FullMap)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->ArgNames({"w", "h", "whole"})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 0})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,7 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   lastOffscreen_ = in.offscreen && frameTarget_.Ensure(viewport_.drawableWidth, viewport_.drawableHeight);
   if (lastOffscreen_) {
     frameTarget_.Bind();
+    if (drawWhole_) damage_.Invalidate();
     const PixelRect only = Damage(in);
     if (!only.Empty()) DrawFrame(in, &only);
   } else {

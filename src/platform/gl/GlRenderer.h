@@ -70,6 +70,8 @@ class GlRenderer final : public Renderer {
   const FontAtlas& Font() const { return font_; }
 
   void RenderFrame(const FrameInput& input);
+  // Every frame drawn whole even into the kept picture, as after a change of view: the worst case.
+  void SetDrawWhole(bool whole) { drawWhole_ = whole; }
   // The last frame's pixels (before the swap), rows from the top; its size comes back too.
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
   // Copies an off-screen frame to the window, so scripted runs still show what they draw.
@@ -105,6 +107,7 @@ class GlRenderer final : public Renderer {
   FrameDamage damage_;
   FrameInput lastInput_;
   bool lastOffscreen_ = false;
+  bool drawWhole_ = false;
   std::array<GLsync, 2> fences_{};
   size_t fenceSlot_ = 0;
   std::vector<WorldLabel> labels_;
