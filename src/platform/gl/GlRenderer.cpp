@@ -50,6 +50,8 @@ bool GlRenderer::Initialize() {
     return false;
   }
   painter_.SetFont(font_.IsLoaded() ? &font_ : nullptr);
+  // Every program is built: the compiler's own tables (a few MB under a software driver) can go.
+  glReleaseShaderCompiler();
   ready_ = true;
   return true;
 }

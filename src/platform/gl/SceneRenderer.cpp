@@ -98,7 +98,10 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Initialize(GlslDialect dialect) {
   if (!meshProgram_.Build(dialect, shaders::kMeshVertex, shaders::kMeshFragment, "mesh")) return false;
-  dialect_ = dialect;
+  // Built with the rest, so that the shader compiler can be let go once the renderer is ready.
+  particleReady_ =
+      particleProgram_.Build(dialect, shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+  if (!particleReady_) Log::Error("renderer: particles cannot be drawn here; the game goes on without them");
   glGenBuffers(1, &instanceBuffer_);
   MeshLibrary::CreateBuffers(strandMesh_);
 
@@ -349,18 +352,6 @@ void SceneRenderer::ReportDamage(FrameDamage& damage, const RenderView& view, in
                                            std::abs(p.centre[3]) * 1.5f, width, height, offset));
 }
 
-bool SceneRenderer::ParticleProgramReady() {
-  // Built the first time a burst shows: the first frame has none, and it comes sooner without it.
-  if (!particleTried_) {
-    particleTried_ = true;
-    particleReady_ =
-        particleProgram_.Build(dialect_, shaders::kParticleVertex, shaders::kParticleFragment, "particle");
-    if (!particleReady_)
-      Log::Error("renderer: particles cannot be drawn here; the game goes on without them");
-  }
-  return particleReady_;
-}
-
 void SceneRenderer::Draw(const RenderView& view, double time, const PixelRect* only) {
   if (!ready_) return;
   allInstances_.clear();
@@ -475,7 +466,7 @@ void SceneRenderer::Draw(const RenderView& view, double time, const PixelRect* o
   }
 
   cull(false);
-  if (!particles_.empty() && ParticleProgramReady()) {
+  if (!particles_.empty() && particleReady_) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

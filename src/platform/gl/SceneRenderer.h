@@ -87,7 +87,6 @@ class SceneRenderer {
   void AddLabel(const class Text& text, const Mat4& world);
   Look LookOf(const Material* material);
   void BuildStrands();
-  bool ParticleProgramReady();
 
   MeshLibrary meshes_;
   GlProgram meshProgram_;
@@ -130,8 +129,6 @@ class SceneRenderer {
   ViewFrustum frustum_{Mat4(1.0f)};
   Stats stats_;
   uint64_t digest_ = 0;
-  GlslDialect dialect_ = GlslDialect::Desktop330;
-  bool particleTried_ = false;
   bool particleReady_ = false;
   bool ready_ = false;
 };
