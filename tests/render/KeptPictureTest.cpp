@@ -7,6 +7,7 @@
 #include "RenderTestKit.h"
 #include "bonus/FactoryPopup.h"
 #include "frame/MainLevelManager.h"
+#include "platform/gl/RenderTarget.h"
 
 namespace lumora::testing {
 namespace {
@@ -75,6 +76,24 @@ TEST_F(KeptPictureTest, EveryFrameMatchesTheFrameDrawnWhole) {
   ASSERT_TRUE(MainLevelManager::Instance);
   MainLevelManager::Instance->ToKnittingSystem();
   ExpectFramesMatch("the knitting view coming in", 6);
+}
+
+// The picture is kept off the window; each frame shown is the kept picture copied whole to the window.
+TEST_F(KeptPictureTest, TheWindowShowsTheKeptPicture) {
+  WriteDataFile("InputReelSave0.json", FullMapSave());
+  LUMORA_BOOT_OR_SKIP();
+  client().Advance(1.0);
+  const Frame kept = Grab();
+  renderer().PresentOffscreen();
+  Frame shown;
+  shown.width = kept.width;
+  shown.height = kept.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  RenderTarget::ReadTopFirst(shown.width, shown.height, shown.rgba);
+  ASSERT_EQ(shown.rgba.size(), kept.rgba.size());
+  EXPECT_TRUE(shown.rgba == kept.rgba);
+  // Not an empty picture shown as another empty one: the map is in it.
+  EXPECT_GT(CountInk(shown, {0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}), 100);
 }
 
 }  // namespace
