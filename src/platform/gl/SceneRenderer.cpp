@@ -294,8 +294,9 @@ void SceneRenderer::Prepare(const Scene& scene, const RenderView& view, const Ca
     labels.push_back({l.text, at, std::abs(toCanvas(over).y - at.y)});
   }
 
+  // Of this frame's instances: the list Draw sends is made later, and may leave out what did not change.
   uint64_t h = kFrameHashSeed;
-  h = HashWords(h, allInstances_.data(), allInstances_.size() * sizeof(MeshInstance));
+  for (const auto& bucket : buckets_) h = HashWords(h, bucket.data(), bucket.size() * sizeof(MeshInstance));
   h = HashWords(h, strandData_.vertices.data(), strandData_.vertices.size() * sizeof(MeshVertex));
   h = HashWords(h, particles_.data(), particles_.size() * sizeof(ParticleInstance));
   digest_ = h;
@@ -315,11 +316,9 @@ void SceneRenderer::ReportDamage(FrameDamage& damage, const RenderView& view, in
       reach.clear();
       for (const MeshInstance& instance : buckets_[bucket]) {
         const Mat4 model = glm::make_mat4(instance.model);
-        const float stretch = std::sqrt(
-            std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                      glm::dot(Vec3(model[2]), Vec3(model[2]))}));
         reach.push_back(FrameDamage::SphereReach(vp, Vec3(model * Vec4(mesh.boundCentre, 1.0f)),
-                                                 mesh.boundRadius * stretch, width, height, offset));
+                                                 mesh.boundRadius * ViewFrustum::LargestScale(model), width,
+                                                 height, offset));
         uint64_t key = HashWords(kFrameHashSeed + bucket, &instance, sizeof(instance));
         // The rainbow's colours run with time.
         if (static_cast<SurfacePattern>(static_cast<int>(instance.look[0])) == SurfacePattern::Rainbow)

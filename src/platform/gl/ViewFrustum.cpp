@@ -24,11 +24,14 @@ bool ViewFrustum::SeesSphere(const Vec3& centre, float radius) const {
   return true;
 }
 
+float ViewFrustum::LargestScale(const Mat4& world) {
+  return std::sqrt(
+      std::max({glm::dot(Vec3(world[0]), Vec3(world[0])), glm::dot(Vec3(world[1]), Vec3(world[1])),
+                glm::dot(Vec3(world[2]), Vec3(world[2]))}));
+}
+
 bool ViewFrustum::SeesPlaced(const Mat4& world, const Vec3& centre, float radius) const {
-  const float stretch =
-      std::sqrt(std::max({glm::dot(Vec3(world[0]), Vec3(world[0])), glm::dot(Vec3(world[1]), Vec3(world[1])),
-                          glm::dot(Vec3(world[2]), Vec3(world[2]))}));
-  return SeesSphere(Vec3(world * Vec4(centre, 1.0f)), radius * stretch);
+  return SeesSphere(Vec3(world * Vec4(centre, 1.0f)), radius * LargestScale(world));
 }
 
 }  // namespace lumora

@@ -16,6 +16,8 @@ class ViewFrustum {
   bool SeesSphere(const Vec3& centre, float radius) const;
   // The same for a sphere of a mesh's own space placed by `world` (which may scale it unevenly).
   bool SeesPlaced(const Mat4& world, const Vec3& centre, float radius) const;
+  // How much `world` stretches its longest axis: what a placed sphere's radius grows by.
+  static float LargestScale(const Mat4& world);
 
  private:
   std::array<Vec4, 6> planes_;  // xyz normal pointing inside, w offset; normals of unit length
