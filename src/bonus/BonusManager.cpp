@@ -1,11 +1,12 @@
 #include "bonus/BonusManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 
 #include "bonus/FactoryPopup.h"
+#include "bonus/OfferCycle.h"
+#include "bonus/SellWindow.h"
 #include "bonus/UIBaseBonusFullPopup.h"
 #include "bonus/UIBonusStateItem.h"
 #include "engine/GameObject.h"
@@ -94,29 +95,12 @@ bool InRopeMode() {
          MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::ROPE;
 }
 
-// Spaces around a number are allowed ("0, 1, 2"), anything else is not a number.
-std::optional<int> ParseCode(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::nullopt;
-  const size_t last = text.find_last_not_of(" \t");
-  const char* begin = text.data() + first;
-  const char* stop = text.data() + last + 1;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(begin, stop, value);
-  if (ec != std::errc() || end != stop) return std::nullopt;
-  return value;
-}
-
 bool IsKind(int code) {
   return code >= 0 && code < BonusManager::kOfferKinds;
 }
 
-// A kind code of the order, or nothing for an entry that names no kind.
-std::optional<int> KindOf(const std::string& entry) {
-  const auto code = ParseCode(entry);
-  if (!code || !IsKind(*code)) return std::nullopt;
-  return code;
-}
+using OfferCycle::KindOf;
+using OfferCycle::ParseCode;
 
 void Rewarded(std::string_view placement, std::function<void()> reward) {
   if (!AdvertisingManager::Instance) {
@@ -124,10 +108,6 @@ void Rewarded(std::string_view placement, std::function<void()> reward) {
     return;
   }
   AdvertisingManager::Instance->ShowRewarded(placement, std::move(reward));
-}
-
-void EnsureEntry(std::vector<int>& list, size_t index) {
-  while (list.size() <= index) list.push_back(-1);
 }
 
 }  // namespace
@@ -246,47 +226,20 @@ void BonusManager::ShowPopup() {
 }
 
 std::optional<DataAdsSystem> BonusManager::GetNextOffer(DataAdsSystem adsData, bool isOfferActive) {
-  const bool escalating = Escalating();
-  while (true) {
-    ++getOfferCounter;
-    if (getOfferCounter >= kOfferKinds) return std::nullopt;
-    // A stored kind that names no offer (a damaged file) cannot be offered again.
-    const bool move = isOfferActive || !adsData.isTakenPopupOffer ||
-                      (escalating && adsData.takenPopupOfferCounter == 2) || !IsKind(adsData.popup);
-    if (move) {
-      adsData.popup = NextKind(adsData.popup);
-      adsData.isTakenPopupOffer = false;
-      adsData.takenPopupOfferCounter = 0;
-    }
-    isOfferActive = true;
-    const int kind = adsData.popup;
-    if (IsSkipped(kind)) continue;
-    const size_t k = static_cast<size_t>(kind);
-    EnsureEntry(adsData.popupOffer, k);
-    if (!escalating) {
-      adsData.popupOffer[k] = 0;
-      return adsData;
-    }
-    const int last = static_cast<int>(AIOffers[k].size()) - 1;
-    adsData.popupOffer[k] = std::clamp(adsData.popupOffer[k] + 1, 0, last);
-    if (kind == static_cast<int>(eOffer::SPECIAL_ROPE)) {
-      const RopeSystemController* map = ActiveMap();
-      if (!map || !map->IsReelXAddable(AIOffers[k][static_cast<size_t>(adsData.popupOffer[k])][0])) continue;
-    }
-    return adsData;
-  }
+  OfferFlags flags;
+  flags.Escalation = Escalating();
+  for (int kind = 0; kind < kOfferKinds; ++kind) flags.Skipped[static_cast<size_t>(kind)] = IsSkipped(kind);
+  const RopeSystemController* map = ActiveMap();
+  for (const auto& variant : AIOffers[static_cast<size_t>(eOffer::SPECIAL_ROPE)])
+    flags.SpecialRopeFits.push_back(map && map->IsReelXAddable(variant[0]));
+  OfferSearch search =
+      OfferCycle::Next(std::move(adsData), orders, flags, AIOffers, getOfferCounter, isOfferActive);
+  getOfferCounter = search.Examined;
+  return std::move(search.Offer);
 }
 
 int BonusManager::NextKind(int current) const {
-  const int first = KindOf(orders.empty() ? std::string() : orders.front()).value_or(0);
-  // A fresh record (-1) starts at the first entry even when the order holds a -1.
-  if (!IsKind(current)) return first;
-  for (size_t i = 0; i + 1 < orders.size(); ++i) {
-    if (ParseCode(orders[i]) != current) continue;
-    // -1 and entries that name no offer lead back to the first entry.
-    return KindOf(orders[i + 1]).value_or(first);
-  }
-  return first;
+  return OfferCycle::NextKind(current, orders);
 }
 
 bool BonusManager::IsSkipped(int kind) const {
@@ -685,7 +638,7 @@ Sequence BonusManager::ICheckFor5XSell() {
     const GameConfigManager* config = Config();
     const RopeSystemController* map = ActiveMap();
     MenuGame* menu = Menu();
-    if (!config || !map || !menu || map->RollCount() <= config->SellBonusRollCountToAsk ||
+    if (!config || !map || !menu || !SellWindow::MayOpen(map->RollCount(), config->SellBonusRollCountToAsk) ||
         menu->GetSell5xButtonVisibility()) {
       co_await WaitSeconds(1.0);
       continue;
@@ -713,32 +666,25 @@ Sequence BonusManager::ISellWindow() {
     menu = Menu();
     const RopeSystemController* map = ActiveMap();
     if (!menu || !map) break;
-    menu->SetSell5xFill((kSellWindowSeconds - elapsed) / kSellWindowSeconds);
+    menu->SetSell5xFill(SellWindow::Fill(elapsed));
     elapsed += Time::deltaTime();
     if (countdown) {
       int& m = X5SellCurrentMultiplier;
-      if (elapsed > 10.5f && m >= 3) {
-        m = 2;
-        menu->SetSell5xColor(kSellRed);
-        SetSellMultiplierText(m);
-      } else if (elapsed > 7.0f && m >= 4) {
-        m = 3;
-        menu->SetSell5xColor(kSellOrange);
-        SetSellMultiplierText(m);
-      } else if (elapsed > 3.5f && m >= 5) {
-        m = 4;
-        menu->SetSell5xColor(kSellYellow);
+      const int step = SellWindow::CountdownStep(elapsed, m);
+      if (step != m) {
+        m = step;
+        menu->SetSell5xColor(step == 2 ? kSellRed : step == 3 ? kSellOrange : kSellYellow);
         SetSellMultiplierText(m);
       }
     }
     const bool open =
-        !X5selled && map->RollCount() > Config()->SellBonusRollCountToAsk && elapsed < kSellWindowSeconds;
+        SellWindow::StaysOpen(X5selled, map->RollCount(), Config()->SellBonusRollCountToAsk, elapsed);
     if (!open) break;
     co_await NextFrame();
   }
   sellWindowOpen_ = false;
   if (!countdown) {
-    X5SellCurrentMultiplier = std::min(X5SellCurrentMultiplier + 1, kSellMaxMultiplier);
+    X5SellCurrentMultiplier = SellWindow::AfterWindow(X5SellCurrentMultiplier);
     DataAdsSystem record = SaveSystem::ReadAdsSystem();
     if (record.sellRope != X5SellCurrentMultiplier) {
       record.sellRope = X5SellCurrentMultiplier;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bonus/OfferCycle.h"
+#include "bonus/SellWindow.h"
 #include "engine/Component.h"
 #include "persistence/SaveRecords.h"
 
@@ -39,9 +41,9 @@ class BonusManager final : public Component {
   static constexpr double kRetrySeconds = 2.0;
   static constexpr double kRateUsRetrySeconds = 3.0;
   static constexpr double kSellWatchStartSeconds = 4.0;
-  static constexpr float kSellWindowSeconds = 15.0f;
-  static constexpr int kSellMaxMultiplier = 5;
-  static constexpr int kSellMinMultiplier = 2;
+  static constexpr float kSellWindowSeconds = SellWindow::kSeconds;
+  static constexpr int kSellMaxMultiplier = SellWindow::kMaxMultiplier;
+  static constexpr int kSellMinMultiplier = SellWindow::kMinMultiplier;
   static constexpr int kScaleSlots = 2;
 
   BonusManager() { Instance = this; }
@@ -100,13 +102,7 @@ class BonusManager final : public Component {
   bool X5selled = false;
   int getOfferCounter = 0;
   std::vector<std::string> orders;
-  std::vector<std::vector<std::array<int, 2>>> AIOffers = {
-      {{1, 30}, {1, 60}, {5, 30}, {5, 60}},
-      {{3, 30}, {3, 60}, {4, 30}, {4, 60}, {5, 30}, {5, 60}},
-      {{3, 30}, {3, 60}, {4, 30}, {4, 60}, {5, 30}, {5, 60}},
-      {{1, 30}, {1, 90}, {2, 30}, {2, 60}, {2, 90}},
-      {{2, 0}, {3, 0}},
-      {{11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}}};
+  std::vector<std::vector<std::array<int, 2>>> AIOffers = OfferCycle::DefaultVariants();
 
  private:
   struct TimedState {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bonus/GiftSchedule.h"
 #include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -34,32 +35,20 @@ constexpr double kMoneyHideDelay = 1.1;
 // The flight was laid out on a 1242 x 2208 screen; the canvas is the same shape, smaller.
 constexpr float kPathScale = Canvas::kReferenceWidth / 1242.0f;
 
-struct GiftTimes {
-  float first = 60;
-  float second = 15;
-  int box = 300;
-  float basePrice = 100;
-  float stepPrice = 100;
-};
-
 GiftTimes Times() {
   GiftTimes t;
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config) return t;
-  t.first = config->GiftBoxFirstTime;
-  t.second = config->GiftBoxSecondTime;
-  t.box = config->GiftBoxTimer;
-  t.basePrice = config->BaseGiftPrice;
-  t.stepPrice = config->IncrementalGiftPrice;
-  if (t.box < 1) {
-    Log::Error("UIGiftButton: GiftBoxTimer " + std::to_string(t.box) + " is no countdown; using 1 s");
-    t.box = 1;
+  t.First = config->GiftBoxFirstTime;
+  t.Second = config->GiftBoxSecondTime;
+  t.Box = config->GiftBoxTimer;
+  t.BasePrice = config->BaseGiftPrice;
+  t.StepPrice = config->IncrementalGiftPrice;
+  if (t.Box < 1) {
+    Log::Error("UIGiftButton: GiftBoxTimer " + std::to_string(t.Box) + " is no countdown; using 1 s");
+    t.Box = 1;
   }
   return t;
-}
-
-double Delay(float seconds) {
-  return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
 }
 
 void SetShown(GameObject* object, bool shown) {
@@ -125,10 +114,10 @@ void UIGiftButton::StoreTimer() {
 
 void UIGiftButton::RestartCountdown() {
   const GiftTimes times = Times();
-  const double delay = timer == -1 ? Delay(times.first) : timer == 0 ? Delay(times.second) : 0.0;
+  const double delay = GiftSchedule::DelayBeforeBox(timer, times);
   state_ = timer == -1 ? eState::NEVER_STARTED : eState::WAITING;
   if (timer <= 0) {
-    timer = times.box;
+    timer = GiftSchedule::CountdownFrom(timer, times);
     StoreTimer();
   }
   // Hidden with the game screen: the stored countdown resumes when the screen comes back.
@@ -225,7 +214,7 @@ void UIGiftButton::OnTapButton() {
 
 void UIGiftButton::AfterBurst() {
   const int n = std::max(0, PrefUtility::GetGift());
-  if (n < kReelGifts) {
+  if (GiftSchedule::Of(n, Times()).IsReel) {
     ReelGift(n);
   } else {
     MoneyGift(n);
@@ -234,13 +223,13 @@ void UIGiftButton::AfterBurst() {
 
 void UIGiftButton::Granted(int n) {
   PrefUtility::SetGift(n + 1);
-  PrefUtility::SetGiftTimer(Times().box);
+  PrefUtility::SetGiftTimer(Times().Box);
 }
 
 void UIGiftButton::ReelGift(int n) {
   auto finish = [this, n] {
     if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
-      MainLevelManager::Instance->ActiveRopeSystem->SetReelMeshIndex(n + 1);
+      MainLevelManager::Instance->ActiveRopeSystem->SetReelMeshIndex(GiftSchedule::Of(n, Times()).ReelDesign);
     Granted(n);
     RestartCountdown();
   };
@@ -281,7 +270,7 @@ void UIGiftButton::ReelGift(int n) {
 
 void UIGiftButton::MoneyGift(int n) {
   const GiftTimes times = Times();
-  const float price = times.basePrice + times.stepPrice * static_cast<float>(n - 2);
+  const float price = GiftSchedule::Of(n, times).Money;
   if (TxtTimer) TxtTimer->text = "$" + TextUtility::MoneyToString(price, "0");
   // Delayed calls rather than sequences: a gift opened just before the screen is left still pays.
   Tweens::DelayedCall(scene(), static_cast<float>(kMoneyFlowDelay),

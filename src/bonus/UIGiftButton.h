@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bonus/GiftSchedule.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -24,7 +25,7 @@ class Transform;
 class UIGiftButton final : public Component {
  public:
   enum class eState { NEVER_STARTED, WAITING, COUNTING, READY, OPENING };
-  static constexpr int kReelGifts = 3;
+  static constexpr int kReelGifts = GiftSchedule::kReelGifts;
   static constexpr int kMoneyFlowAmount = 15;
   // Where the reel gift flies, laid out on the 1080 x 1920 canvas.
   static const std::vector<Vec3>& ReelPath();

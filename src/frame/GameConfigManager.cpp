@@ -140,29 +140,39 @@ int GameConfigManager::GetKnitItemPrices(int index) const {
   return 100;
 }
 
-float GameConfigManager::PriceFormula(float base, float increment, float exponent, int level) {
-  const float l = static_cast<float>(level);
-  return increment * l + std::pow(exponent, l) * base;
+PriceCurve GameConfigManager::AddRopePriceCurve() const {
+  return {BaseAddRopePrice, IncrementalAddRopePrice, ExponentialAddRopePrice};
+}
+PriceCurve GameConfigManager::MergePriceCurve() const {
+  return {BaseMergePrice, IncrementalMergePrice, ExponentialMergePrice};
+}
+PriceCurve GameConfigManager::IncomePriceCurve() const {
+  return {BaseIncomePrice, IncrementalIncomePrice, ExponentialIncomePrice};
+}
+GainCurve GameConfigManager::RollGainCurve() const {
+  return {{BaseRollPartGain, IncrementalRollPartGain, ExponentialRollPartGain}, IncomeMultiplierRollPartGain};
+}
+GainCurve GameConfigManager::MoneyPointGainCurve() const {
+  return {{BaseMoneyPointGain, IncrementalMoneyPointGain, ExponentialMoneyPointGain},
+          IncomeMultiplierMoneyPointGain};
 }
 
 float GameConfigManager::GetAddRopePrice(int level) const {
-  return PriceFormula(BaseAddRopePrice, IncrementalAddRopePrice, ExponentialAddRopePrice, level);
+  return EconomyRule::Price(AddRopePriceCurve(), level);
 }
 float GameConfigManager::GetMergePrice(int level) const {
-  return PriceFormula(BaseMergePrice, IncrementalMergePrice, ExponentialMergePrice, level);
+  return EconomyRule::Price(MergePriceCurve(), level);
 }
 float GameConfigManager::GetIncomePrice(int level) const {
-  return PriceFormula(BaseIncomePrice, IncrementalIncomePrice, ExponentialIncomePrice, level);
+  return EconomyRule::Price(IncomePriceCurve(), level);
 }
 
 float GameConfigManager::ComputeRollGain(int rpLevel, int incLevel) const {
-  return PriceFormula(BaseRollPartGain, IncrementalRollPartGain, ExponentialRollPartGain, rpLevel) *
-         (IncomeMultiplierRollPartGain * static_cast<float>(incLevel) + 1.0f);
+  return EconomyRule::Gain(RollGainCurve(), rpLevel, incLevel);
 }
 
 float GameConfigManager::ComputeMoneyPointGain(int rpLevel, int incLevel) const {
-  return PriceFormula(BaseMoneyPointGain, IncrementalMoneyPointGain, ExponentialMoneyPointGain, rpLevel) *
-         (IncomeMultiplierMoneyPointGain * static_cast<float>(incLevel) + 1.0f);
+  return EconomyRule::Gain(MoneyPointGainCurve(), rpLevel, incLevel);
 }
 
 float GameConfigManager::CachedGain(GainTable& table, int rpLevel, int incLevel, bool roll) const {

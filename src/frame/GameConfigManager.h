@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
+#include "frame/EconomyRule.h"
 
 namespace lumora {
 
@@ -48,8 +49,12 @@ class GameConfigManager final : public Component {
   bool IsFreeMergeUpgradeReadyToEnable() const;
   bool IsFreeIncomeUpgradeReadyToEnable() const;
 
-  // value(L) = I * L + E^L * B, in single precision.
-  static float PriceFormula(float base, float increment, float exponent, int level);
+  // The coefficients the formulas above are taken over (frame/EconomyRule).
+  PriceCurve AddRopePriceCurve() const;
+  PriceCurve MergePriceCurve() const;
+  PriceCurve IncomePriceCurve() const;
+  GainCurve RollGainCurve() const;
+  GainCurve MoneyPointGainCurve() const;
 
   // Scene values.
   RopeReelMaterial SpecialRopeReelMaterial;

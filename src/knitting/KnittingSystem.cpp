@@ -17,6 +17,7 @@
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
 #include "knitting/FactoryKnitting.h"
+#include "knitting/GarmentValue.h"
 #include "knitting/KnitItem.h"
 #include "knitting/KnittingReel.h"
 #include "knitting/MenuKnitting.h"
@@ -196,10 +197,8 @@ void KnittingSystem::Sell(float multiplier) {
 
 float KnittingSystem::CalculateMoney() const {
   if (!Config() || !MItem) return 0.0f;
-  // A map without reels reports level -1, which would price the garment below nothing.
-  const int level = std::max(CurrentMaxRopeLevel(), 0);
-  return Config()->GetRollSingleRopeGain(level, PrefUtility::GetIncomeLevel()) *
-         static_cast<float>(MItem->Price);
+  return GarmentValue::Price(Config()->RollGainCurve(), CurrentMaxRopeLevel(), PrefUtility::GetIncomeLevel(),
+                             MItem->Price);
 }
 
 float KnittingSystem::Fill() const {

@@ -7,6 +7,7 @@
 
 #include "frame/CoinManager.h"
 #include "frame/GameManager.h"
+#include "meta/RankRule.h"
 #include "presentation/SeededRandom.h"
 #include "ui/MenuGame.h"
 
@@ -47,8 +48,7 @@ void RankingManager::Initialize() {
 }
 
 int RankingManager::GetAiRope(int rank) const {
-  const int r = std::clamp(rank, 0, MaxRank);
-  return Rands[static_cast<size_t>(r)] + Step * (MaxRank - r);
+  return RankRule::BotScore(Rands, Step, rank);
 }
 
 std::string_view RankingManager::NameOf(int bot) {
@@ -56,9 +56,7 @@ std::string_view RankingManager::NameOf(int bot) {
 }
 
 int RankingManager::GetPlayerRank(int rope) const {
-  for (int r = MaxRank; r >= 0; --r)
-    if (GetAiRope(r) >= rope) return r + 1;
-  return 0;
+  return RankRule::PlayerRank(rope, Rands, Step);
 }
 
 int RankingManager::PlayerRope() {

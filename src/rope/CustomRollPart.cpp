@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "frame/GameConfigManager.h"
 #include "persistence/PrefUtility.h"
+#include "rope/RollValue.h"
 
 namespace lumora {
 namespace {
@@ -36,13 +37,10 @@ float CustomRollPart::GetMoneyValue(int incomeLevel) const {
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config) return 0.0f;
   if (valuedWith_ == config && valuedAtIncome_ == incomeLevel) return value_;
-  float value = 0.0f;
-  for (const Material* m : GetMaterials()) {
-    const int level = config->MaterialToRopeLevel(m);
-    // A material in no rope record (a template fault) is worth nothing rather than a negative gain.
-    if (level < 0) continue;
-    value += config->GetRollSingleRopeGain(level, incomeLevel);
-  }
+  thread_local std::vector<int> strandLevels;
+  strandLevels.clear();
+  for (const Material* m : GetMaterials()) strandLevels.push_back(config->MaterialToRopeLevel(m));
+  const float value = RollValue::Part(config->RollGainCurve(), strandLevels, incomeLevel);
   valuedWith_ = config;
   valuedAtIncome_ = incomeLevel;
   value_ = value;

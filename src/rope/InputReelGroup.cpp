@@ -19,6 +19,7 @@
 #include "presentation/InGameAudioManager.h"
 #include "rope/BaseMoveStrategy.h"
 #include "rope/CustomResultRope.h"
+#include "rope/IncomeRule.h"
 #include "rope/InputReelController.h"
 #include "rope/MoneyPoint.h"
 #include "rope/ReelSlot.h"
@@ -128,12 +129,6 @@ DataRopeSystem InputReelGroup::ToSaveRecord() const {
 bool InputReelGroup::IsOrdinary(int level) const {
   const GameConfigManager* config = GameConfigManager::Instance;
   return config && level >= 0 && level < config->RopeReelMaterialsCount();
-}
-
-bool InputReelGroup::IsMergeableLevel(int level) const {
-  // The top ordinary level has no next level: merging it would make a reel that pays nothing.
-  const GameConfigManager* config = GameConfigManager::Instance;
-  return config && level >= 0 && level < config->RopeReelMaterialsCount() - 1;
 }
 
 std::vector<int> InputReelGroup::NotedLevels() const {
@@ -272,42 +267,37 @@ bool InputReelGroup::IsReelAddable() const {
 // ---------------------------------------------------------------- merging
 
 bool InputReelGroup::IsMergable() const {
-  if (InputReelCount < CountToMerge) return false;
+  return !ChooseMerge().Empty();
+}
+
+MergeChoice InputReelGroup::ChooseMerge() const {
   const GameConfigManager* config = GameConfigManager::Instance;
-  if (!config) return false;
-  // A full ring merges whatever it has, down to a single reel; otherwise a whole group is needed.
-  const int needed = InputReelCount >= ReelSlotsActiveCount() ? 1 : CountToMerge;
-  for (int level = 0; level < config->RopeReelMaterialsCount() - 1; ++level) {
-    const auto count = std::count_if(Ropes.begin(), Ropes.end(),
-                                     [level](const InputReelController* r) { return r->RopeLevel == level; });
-    if (count >= needed) return true;
-  }
-  return false;
+  if (!config) return {};
+  mergeScratch_.clear();
+  for (const InputReelController* reel : Ropes) mergeScratch_.push_back(reel->RopeLevel);
+  return MergeRule::Choose(mergeScratch_, CountToMerge, config->RopeReelMaterialsCount(),
+                           InputReelCount >= ReelSlotsActiveCount());
 }
 
 std::vector<InputReelController*> InputReelGroup::GetMergable(int mergableCount) const {
   std::vector<InputReelController*> chosen;
   const GameConfigManager* config = GameConfigManager::Instance;
-  if (mergableCount <= 0 || !config) return chosen;
-  for (int level = 0; level < config->RopeReelMaterialsCount(); ++level) {
-    if (!IsMergeableLevel(level)) continue;
-    chosen.clear();
-    for (InputReelController* reel : Ropes)
-      if (reel->RopeLevel == level && static_cast<int>(chosen.size()) < mergableCount) chosen.push_back(reel);
-    if (static_cast<int>(chosen.size()) == mergableCount) return chosen;
-  }
-  chosen.clear();
+  if (!config) return chosen;
+  const MergeChoice choice = MergeRule::Group(NotedLevels(), mergableCount, config->RopeReelMaterialsCount());
+  return Taken(choice);
+}
+
+std::vector<InputReelController*> InputReelGroup::Taken(MergeChoice choice) const {
+  std::vector<InputReelController*> chosen;
+  for (InputReelController* reel : Ropes)
+    if (reel->RopeLevel == choice.Level && static_cast<int>(chosen.size()) < choice.Count)
+      chosen.push_back(reel);
   return chosen;
 }
 
 bool InputReelGroup::MergeInputReel(std::function<void(int)> mergedCb) {
-  if (IsMerging || InputReelCount < CountToMerge) return false;
-  std::vector<InputReelController*> chosen;
-  if (InputReelCount >= ReelSlotsActiveCount()) {
-    for (int m = CountToMerge; m >= 1 && chosen.empty(); --m) chosen = GetMergable(m);
-  } else {
-    chosen = GetMergable(CountToMerge);
-  }
+  if (IsMerging) return false;
+  std::vector<InputReelController*> chosen = Taken(ChooseMerge());
   if (chosen.empty()) return false;
 
   IsMerging = true;
@@ -482,7 +472,7 @@ Sequence InputReelGroup::IPerSec() {
     if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
       GetCurrentRopeLevels(levelScratch_);
       const float perSecond =
-          MSystem->GetSpeedRegulated() / 360.0f * 2.0f * MoneyPoint->CalculateMoney(levelScratch_);
+          IncomeRule::PerSecond(MSystem->GetSpeedRegulated(), MoneyPoint->CalculateMoney(levelScratch_));
       TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
     }
     // The reels' price labels follow an income upgrade on the same beat.

@@ -8,6 +8,7 @@
 #include "engine/Sequence.h"
 #include "persistence/SaveRecords.h"
 #include "rope/FactoryRope.h"
+#include "rope/MergeRule.h"
 
 namespace lumora {
 
@@ -109,7 +110,8 @@ class InputReelGroup final : public Component {
   void DestroyAllReels();
   std::vector<int> NotedLevels() const;
   bool IsOrdinary(int level) const;
-  bool IsMergeableLevel(int level) const;
+  MergeChoice ChooseMerge() const;
+  std::vector<InputReelController*> Taken(MergeChoice choice) const;
   void Pay();
 
   SequenceId mergeSequence_ = 0;
@@ -119,6 +121,7 @@ class InputReelGroup final : public Component {
   // The merge sequence was cut by a disable; it completes when the group is enabled again.
   bool mergeInterrupted_ = false;
   std::vector<int> levelScratch_;
+  mutable std::vector<int> mergeScratch_;
 };
 
 }  // namespace lumora

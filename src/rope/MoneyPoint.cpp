@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "frame/GameConfigManager.h"
 #include "persistence/PrefUtility.h"
+#include "rope/IncomeRule.h"
 
 namespace lumora {
 
@@ -47,10 +48,8 @@ void MoneyPoint::Deactivate2XMoneyPoint() {
 float MoneyPoint::CalculateMoney(const std::vector<int>& ropeLevels) const {
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config || ropeLevels.empty()) return 0.0f;
-  const int incomeLevel = PrefUtility::GetIncomeLevel();
-  float money = 0.0f;
-  for (int level : ropeLevels) money += config->GetMoneyPointSingleRopeGain(level, incomeLevel);
-  return IsBonusMoneyActive ? money * BonusMultiplier : money;
+  return IncomeRule::Payment(config->MoneyPointGainCurve(), ropeLevels, PrefUtility::GetIncomeLevel(),
+                             IsBonusMoneyActive ? BonusMultiplier : 1.0f);
 }
 
 float MoneyPoint::Collect(const std::vector<int>& ropeLevels) {

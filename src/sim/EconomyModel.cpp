@@ -1,9 +1,7 @@
 #include "sim/EconomyModel.h"
 
-#include <algorithm>
-#include <map>
-
 #include "frame/GameConfigManager.h"
+#include "rope/MergeRule.h"
 #include "sim/ConfigProbe.h"
 #include "sim/GameView.h"
 
@@ -13,12 +11,10 @@ EconomyModel::EconomyModel(const GameConfigManager& c)
     : knitSpeed(c.KnitSpeed),
       newMapRopeLimit(c.NewMapRopeLimit),
       newMapEnabled(c.IsNewMapEnable),
-      countToMerge(std::max(1, c.CountToMerge)),
+      countToMerge(c.CountToMerge),
       ordinaryLevels(GameView::OrdinaryLevels()),
-      moneyPoint_{c.BaseMoneyPointGain, c.IncrementalMoneyPointGain, c.ExponentialMoneyPointGain,
-                  c.IncomeMultiplierMoneyPointGain},
-      roll_{c.BaseRollPartGain, c.IncrementalRollPartGain, c.ExponentialRollPartGain,
-            c.IncomeMultiplierRollPartGain} {}
+      moneyPoint_(c.MoneyPointGainCurve()),
+      roll_(c.RollGainCurve()) {}
 
 EconomyModel EconomyModel::FromRemote(RemoteConfig& remote) {
   EconomyModel model;
@@ -26,15 +22,18 @@ EconomyModel EconomyModel::FromRemote(RemoteConfig& remote) {
   return model;
 }
 
-double EconomyModel::Value(const Gain& g, int level, int incomeLevel) {
-  const double shape = GameConfigManager::PriceFormula(g.base, g.increment, g.exponent, level);
-  return shape * (g.incomeMultiplier * static_cast<double>(incomeLevel) + 1.0);
-}
-
 double EconomyModel::ReelWeight(int level, int incomeLevel) const {
   // The bonus rope comes and goes by itself; it is not the player's to plan with.
   if (level < 0 || level >= ordinaryLevels) return 0;
-  return Value(moneyPoint_, level, incomeLevel) + Value(roll_, level, incomeLevel);
+  return MoneyPointGain(level, incomeLevel) + RollGain(level, incomeLevel);
+}
+
+double EconomyModel::MoneyPointGain(int level, int incomeLevel) const {
+  return EconomyRule::Gain(moneyPoint_, level, incomeLevel);
+}
+
+double EconomyModel::RollGain(int level, int incomeLevel) const {
+  return EconomyRule::Gain(roll_, level, incomeLevel);
 }
 
 double EconomyModel::RingWeight(const std::vector<int>& reels, int incomeLevel) const {
@@ -44,27 +43,10 @@ double EconomyModel::RingWeight(const std::vector<int>& reels, int incomeLevel) 
 }
 
 std::vector<int> EconomyModel::AfterMerge(const std::vector<int>& reels, int slots) const {
-  std::map<int, int> counts;
-  for (int level : reels)
-    if (level >= 0 && level < ordinaryLevels - 1) ++counts[level];
   const bool full = static_cast<int>(reels.size()) >= slots;
-  for (int need = countToMerge; need >= (full ? 1 : countToMerge); --need) {
-    for (const auto& [level, count] : counts) {
-      if (count < need) continue;
-      std::vector<int> after;
-      int removed = 0;
-      for (int l : reels) {
-        if (l == level && removed < need) {
-          ++removed;
-          continue;
-        }
-        after.push_back(l);
-      }
-      after.push_back(level + 1);
-      return after;
-    }
-  }
-  return {};
+  const MergeChoice choice = MergeRule::Choose(reels, countToMerge, ordinaryLevels, full);
+  if (choice.Empty()) return {};
+  return MergeRule::After(reels, choice);
 }
 
 }  // namespace lumora

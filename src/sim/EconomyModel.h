@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/services/RemoteConfig.h"
+#include "frame/EconomyRule.h"
 
 namespace lumora {
 
@@ -21,9 +22,11 @@ class EconomyModel {
   // Earnings of one reel per turn of the rotor, money point and rolls together, in game money.
   double ReelWeight(int level, int incomeLevel) const;
   double RingWeight(const std::vector<int>& reels, int incomeLevel) const;
+  // The two gains a reel's weight is made of (frame/EconomyRule).
+  double MoneyPointGain(int level, int incomeLevel) const;
+  double RollGain(int level, int incomeLevel) const;
 
-  // The ring after one merge, as the game picks it: the lowest level with a pair, or on a full ring the
-  // lowest reel alone. Empty when nothing can merge.
+  // The ring after one merge, as the game picks it (rope/MergeRule). Empty when nothing can merge.
   std::vector<int> AfterMerge(const std::vector<int>& reels, int slots) const;
 
   float knitSpeed = 15;
@@ -33,12 +36,9 @@ class EconomyModel {
   int ordinaryLevels = 12;
 
  private:
-  struct Gain {
-    float base = 1, increment = 1, exponent = 1.1f, incomeMultiplier = 1;
-  };
-  static double Value(const Gain& g, int level, int incomeLevel);
-  Gain moneyPoint_;
-  Gain roll_{1, 1, 1.1f, 1.05f};
+  // The game's defaults until a configuration is read.
+  GainCurve moneyPoint_{{1, 1, 1.1f}, 1};
+  GainCurve roll_{{1, 1, 1.1f}, 1.05f};
 };
 
 }  // namespace lumora
