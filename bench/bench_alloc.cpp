@@ -34,7 +34,7 @@ long Total() {
 
 void SetCounting(bool on) {
   counting = on;
-  lumora::testing::SetAllocationCounting(on);
+  lumora::test::SetAllocationCounting(on);
 }
 
 void Note(Source source) {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   for (long i = 0; i < kWarmFrames; ++i) map.game().Frame();
   const long stepsBefore = counter.steps;
   long framesWithAllocations = 0;
-  lumora::testing::SetAllocationObserver(&GameAllocation);
+  lumora::test::SetAllocationObserver(&GameAllocation);
   SetCounting(true);
   for (long i = 0; i < kFrames; ++i) {
     const long before = Total();

@@ -57,11 +57,11 @@ std::string_view BotKindName(BotKind kind) {
   return "unknown";
 }
 
-std::string BotSpec::Name() const {
+std::string BotSettings::Name() const {
   return std::string(BotKindName(kind)) + (ads ? "+ads" : "");
 }
 
-Bot::Bot(BotSpec spec, EconomyModel model) : spec_(spec), model_(std::move(model)) {}
+Bot::Bot(BotSettings settings, EconomyModel model) : settings_(settings), model_(std::move(model)) {}
 
 std::string Bot::UpgradeButton(int index) {
   return "MenuGame.UpgradeButtons[" + std::to_string(index) + "].OnClick";
@@ -84,8 +84,8 @@ void Bot::Answer(std::string_view command, bool ok) {
 }
 
 double Bot::TapRate(const GameView& v) const {
-  if (spec_.kind == BotKind::Idle || !v.inGame || v.knitting || v.popupOpen) return 0;
-  return spec_.tapsPerSecond;
+  if (settings_.kind == BotKind::Idle || !v.inGame || v.knitting || v.popupOpen) return 0;
+  return settings_.tapsPerSecond;
 }
 
 std::vector<std::string> Bot::Popup(const GameView& v) {
@@ -97,7 +97,7 @@ std::vector<std::string> Bot::Popup(const GameView& v) {
   std::vector<std::string> out;
   // A finger held on the knitting screen would be taken away by the press; lift it first.
   if (fingerDown_) out.push_back("up " + std::string(kKnitTouch));
-  if (spec_.ads && claims_ < kClaimTries && v.Pressable(kClaim)) {
+  if (settings_.ads && claims_ < kClaimTries && v.Pressable(kClaim)) {
     ++claims_;
     out.push_back("ad finished");
     out.push_back(Press(kClaim));
@@ -116,7 +116,7 @@ std::vector<std::string> Bot::Knitting(const GameView& v) {
   const std::string lift = "up " + std::string(kKnitTouch);
   if (k.fill > 0.999f) {
     if (fingerDown_) return {lift};
-    if (spec_.ads && v.Pressable(kKnitSell3x)) return {"ad finished", Press(kKnitSell3x)};
+    if (settings_.ads && v.Pressable(kKnitSell3x)) return {"ad finished", Press(kKnitSell3x)};
     if (v.Pressable(kKnitSell)) return {Press(kKnitSell)};
     return {Press(kKnitHome)};
   }
@@ -126,14 +126,14 @@ std::vector<std::string> Bot::Knitting(const GameView& v) {
     return {};
   }
   const bool knits =
-      spec_.kind == BotKind::Greedy && !k.ropeFinished && v.rope >= static_cast<float>(remaining);
+      settings_.kind == BotKind::Greedy && !k.ropeFinished && v.rope >= static_cast<float>(remaining);
   if (knits) return {"down " + std::string(kKnitTouch)};
   return {Press(kKnitHome)};
 }
 
 std::vector<std::string> Bot::RopeMap(const GameView& v, double now) {
   if (v.Pressable(kGift) && v.giftState == "READY") return {Press(kGift)};
-  if (spec_.ads) {
+  if (settings_.ads) {
     for (int i = 0; i < 3; ++i) {
       const GameView::Upgrade& u = v.upgrades[static_cast<size_t>(i)];
       if (u.adBadge && u.status == "LOCKED_AD_ENABLED" && v.Pressable(UpgradeButton(i)) && !v.isMerging) {
@@ -142,13 +142,13 @@ std::vector<std::string> Bot::RopeMap(const GameView& v, double now) {
       }
     }
   }
-  if (spec_.ads && spec_.kind == BotKind::Greedy)
+  if (settings_.ads && settings_.kind == BotKind::Greedy)
     for (const auto& [name, interactable] : v.buttons)
       if (interactable && IsBonusButton(name)) return {"ad finished", Press(name)};
   if (NextMapOpen(v)) return {Press(kNextMap)};
 
-  const std::optional<Plan> plan = spec_.kind == BotKind::Greedy ? BestValue(v) : Cheapest(v, false);
-  const std::optional<Plan> buy = spec_.kind == BotKind::Greedy ? plan : Cheapest(v, true);
+  const std::optional<Plan> plan = settings_.kind == BotKind::Greedy ? BestValue(v) : Cheapest(v, false);
+  const std::optional<Plan> buy = settings_.kind == BotKind::Greedy ? plan : Cheapest(v, true);
   std::vector<std::string> out;
   if (buy && !v.isMerging && buy->price <= v.money &&
       v.upgrades[static_cast<size_t>(buy->index)].status == "READY" &&
@@ -157,7 +157,7 @@ std::vector<std::string> Bot::RopeMap(const GameView& v, double now) {
     out.push_back(Press(UpgradeButton(buy->index)));
   }
   if (ShouldSell(v, plan)) {
-    if (spec_.ads && v.sell5xShown && v.Pressable(kSell5x)) {
+    if (settings_.ads && v.sell5xShown && v.Pressable(kSell5x)) {
       out.insert(out.end(), {"ad finished", Press(kSell5x)});
     } else {
       out.push_back(Press(kSell));
@@ -226,7 +226,7 @@ bool Bot::ShouldSell(const GameView& v, const std::optional<Plan>& plan) const {
 }
 
 bool Bot::WantsToKnit(const GameView& v, double now) const {
-  if (spec_.kind != BotKind::Greedy || !v.Pressable(kKnitting)) return false;
+  if (settings_.kind != BotKind::Greedy || !v.Pressable(kKnitting)) return false;
   if (now - leftKnittingAt_ < kKnitRetrySeconds) return false;
   const int remaining = std::max(1, v.knit.size - v.knit.knitted);
   if (v.rope < static_cast<float>(remaining)) return false;

@@ -16,7 +16,7 @@ enum class BotKind { Idle, Tapper, Greedy };
 std::optional<BotKind> BotKindFromName(std::string_view name);
 std::string_view BotKindName(BotKind kind);
 
-struct BotSpec {
+struct BotSettings {
   static constexpr double kDefaultTaps = 5;
   BotKind kind = BotKind::Greedy;
   bool ads = false;
@@ -31,7 +31,7 @@ struct BotSpec {
 // the screen: what is not shown and interactable it does not press.
 class Bot {
  public:
-  Bot(BotSpec spec, EconomyModel model);
+  Bot(BotSettings settings, EconomyModel model);
 
   std::vector<std::string> Decide(const GameView& view, double now);
   // The driver's answer to a command this bot asked for.
@@ -43,7 +43,7 @@ class Bot {
   // The runner's measure of what the game earns per second, for choices that cost playing time.
   void SetEarnedPerSecond(double perSecond) { earnedPerSecond_ = perSecond; }
 
-  const BotSpec& spec() const { return spec_; }
+  const BotSettings& settings() const { return settings_; }
 
   static std::string UpgradeButton(int index);
 
@@ -62,7 +62,7 @@ class Bot {
   bool WantsToKnit(const GameView& v, double now) const;
   static bool NextMapOpen(const GameView& v);
 
-  BotSpec spec_;
+  BotSettings settings_;
   EconomyModel model_;
   std::array<std::string, 3> via_{"money", "money", "money"};
   bool fingerDown_ = false;

@@ -29,21 +29,21 @@ bool WriteText(const fs::path& file, const std::string& text) {
 }
 
 int RunOne(const SimOptions& o) {
-  RunSpec spec;
-  spec.runDir = o.runDir;
-  spec.remoteConfig = o.remoteConfig;
-  spec.seed = o.seed;
-  spec.bot = o.bot;
-  spec.hours = o.hours;
-  spec.stepSeconds = o.stepSeconds;
-  spec.sampleSeconds = o.sampleSeconds > 0 ? o.sampleSeconds : DefaultSamplePeriod(o.hours);
-  spec.keepData = o.keepData;
-  spec.trace = o.trace;
+  RunSettings settings;
+  settings.runDir = o.runDir;
+  settings.remoteConfig = o.remoteConfig;
+  settings.seed = o.seed;
+  settings.bot = o.bot;
+  settings.hours = o.hours;
+  settings.stepSeconds = o.stepSeconds;
+  settings.sampleSeconds = o.sampleSeconds > 0 ? o.sampleSeconds : DefaultSamplePeriod(o.hours);
+  settings.keepData = o.keepData;
+  settings.trace = o.trace;
   std::error_code ec;
-  fs::create_directories(spec.runDir, ec);
-  const Json report = RunSimulation(spec);
-  if (!WriteText(spec.runDir / "run.json", report.dump(2) + "\n")) {
-    std::fprintf(stderr, "lumora-sim: cannot write %s\n", (spec.runDir / "run.json").c_str());
+  fs::create_directories(settings.runDir, ec);
+  const Json report = RunSimulation(settings);
+  if (!WriteText(settings.runDir / "run.json", report.dump(2) + "\n")) {
+    std::fprintf(stderr, "lumora-sim: cannot write %s\n", (settings.runDir / "run.json").c_str());
     return 1;
   }
   if (report.contains("error")) {

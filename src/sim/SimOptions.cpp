@@ -128,7 +128,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
       parsed.errors.push_back("unknown argument '" + a + "'");
     }
   }
-  if (!tapsGiven && o.bot.kind == BotKind::Tapper) o.bot.tapsPerSecond = BotSpec::kDefaultTaps;
+  if (!tapsGiven && o.bot.kind == BotKind::Tapper) o.bot.tapsPerSecond = BotSettings::kDefaultTaps;
   if (o.bot.kind == BotKind::Idle && o.bot.tapsPerSecond > 0)
     parsed.errors.push_back("--taps: the idle bot never taps");
   if (o.bot.kind == BotKind::Tapper && o.bot.tapsPerSecond <= 0)

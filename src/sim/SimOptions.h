@@ -16,7 +16,7 @@ namespace lumora {
 struct SimOptions {
   std::optional<std::filesystem::path> remoteConfig;
   double hours = 1.0;
-  BotSpec bot;
+  BotSettings bot;
   int seeds = 1;
   std::vector<std::string> sweeps;
   std::filesystem::path out = "out/sim";

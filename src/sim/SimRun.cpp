@@ -33,12 +33,12 @@ std::string Advance(double seconds) {
   return buffer;
 }
 
-EconomyModel ModelFor(const RunSpec& spec) {
-  if (!spec.remoteConfig) {
+EconomyModel ModelFor(const RunSettings& settings) {
+  if (!settings.remoteConfig) {
     JsonRemoteConfig none;
     return EconomyModel::FromRemote(none);
   }
-  JsonRemoteConfig remote = JsonRemoteConfig::FromFile(*spec.remoteConfig);
+  JsonRemoteConfig remote = JsonRemoteConfig::FromFile(*settings.remoteConfig);
   return EconomyModel::FromRemote(remote);
 }
 
@@ -49,19 +49,19 @@ constexpr double kTimeSlack = 1e-6;
 // Plays until the end of the run and answers what happened.
 class Session {
  public:
-  Session(const RunSpec& spec, const fs::path& data)
-      : spec_(spec),
-        bot_(spec.bot, ModelFor(spec)),
-        driver_(HeadlessGame::Options{data, spec.remoteConfig, spec.seed, false}),
-        recorder_(spec.runDir),
-        random_(spec.seed) {
-    if (spec.trace) trace_.open(spec.runDir / "trace.log", std::ios::binary | std::ios::trunc);
+  Session(const RunSettings& settings, const fs::path& data)
+      : settings_(settings),
+        bot_(settings.bot, ModelFor(settings)),
+        driver_(HeadlessGame::Options{data, settings.remoteConfig, settings.seed, false}),
+        recorder_(settings.runDir),
+        random_(settings.seed) {
+    if (settings.trace) trace_.open(settings.runDir / "trace.log", std::ios::binary | std::ios::trunc);
   }
 
   bool ok() const { return recorder_.ok(); }
 
   void Play() {
-    const double end = spec_.hours * 3600.0;
+    const double end = settings_.hours * 3600.0;
     double nextSample = 0;
     for (;;) {
       const GameView view = GameView::FromState(driver_.Execute("state")["state"]);
@@ -69,7 +69,7 @@ class Session {
       recorder_.Observe(time_, view, bot_);
       if (time_ + kTimeSlack >= nextSample) {
         recorder_.Sample(time_, view);
-        nextSample += spec_.sampleSeconds;
+        nextSample += settings_.sampleSeconds;
       }
       last_ = view;
       if (time_ + kTimeSlack >= end) return;
@@ -127,8 +127,8 @@ class Session {
   // While the bot keeps finding nothing to do it looks less often, up to kLongestStretch: the screen
   // costs more to read than a few frames cost to play.
   double Stretch() const {
-    const double longer = spec_.stepSeconds * static_cast<double>(1 << std::min(quiet_ / 2, 4));
-    return std::min(longer, std::max(spec_.stepSeconds, kLongestStretch));
+    const double longer = settings_.stepSeconds * static_cast<double>(1 << std::min(quiet_ / 2, 4));
+    return std::min(longer, std::max(settings_.stepSeconds, kLongestStretch));
   }
 
   // A player does not look at the screen on a fixed beat: each look comes after half to one and a half
@@ -156,7 +156,7 @@ class Session {
     AdvanceFrames(frames - done);
   }
 
-  const RunSpec& spec_;
+  const RunSettings& settings_;
   Bot bot_;
   Driver driver_;
   RunRecorder recorder_;
@@ -179,10 +179,10 @@ double DefaultSamplePeriod(double hours) {
   return std::max(1.0, std::round(hours * 3600.0 / 1000.0));
 }
 
-Json RunSimulation(const RunSpec& spec) {
-  Json report{{"seed", spec.seed}, {"bot", spec.bot.Name()}, {"hours", spec.hours}};
+Json RunSimulation(const RunSettings& settings) {
+  Json report{{"seed", settings.seed}, {"bot", settings.bot.Name()}, {"hours", settings.hours}};
   std::error_code ec;
-  const fs::path data = spec.runDir / "data";
+  const fs::path data = settings.runDir / "data";
   fs::remove_all(data, ec);
   fs::create_directories(data, ec);
   if (ec) {
@@ -191,9 +191,9 @@ Json RunSimulation(const RunSpec& spec) {
   }
   const double cpuStart = CpuSeconds();
   {
-    Session session(spec, data);
+    Session session(settings, data);
     if (!session.ok()) {
-      report["error"] = "cannot write the run's files in " + spec.runDir.string();
+      report["error"] = "cannot write the run's files in " + settings.runDir.string();
       return report;
     }
     session.Play();
@@ -202,7 +202,7 @@ Json RunSimulation(const RunSpec& spec) {
   const double cpu = CpuSeconds() - cpuStart;
   report["cpuSeconds"] = cpu;
   report["gameHoursPerCpuSecond"] = cpu > 0 ? report["gameSeconds"].get<double>() / 3600.0 / cpu : 0.0;
-  if (!spec.keepData) fs::remove_all(data, ec);
+  if (!settings.keepData) fs::remove_all(data, ec);
   return report;
 }
 

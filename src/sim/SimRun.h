@@ -11,12 +11,12 @@
 namespace lumora {
 
 // One simulation: a bot plays a fresh game for a stretch of game time.
-struct RunSpec {
+struct RunSettings {
   // series.csv, purchases.csv and run.json are written here; the game's data folder is data/ below it.
   std::filesystem::path runDir;
   std::optional<std::filesystem::path> remoteConfig;
   uint64_t seed = 1;
-  BotSpec bot;
+  BotSettings bot;
   double hours = 1;
   double stepSeconds = 0.5;
   double sampleSeconds = 5;
@@ -26,7 +26,7 @@ struct RunSpec {
 };
 
 // What run.json holds; `error` is set when the run could not be made.
-nlohmann::ordered_json RunSimulation(const RunSpec& spec);
+nlohmann::ordered_json RunSimulation(const RunSettings& settings);
 
 // The series sample period that keeps a run's CSV to about a thousand rows.
 double DefaultSamplePeriod(double hours);

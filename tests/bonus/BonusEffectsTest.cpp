@@ -21,7 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Timed = BonusManager::eTimed;
 
-class BonusEffectsTest : public testing::BonusFixture {
+class BonusEffectsTest : public test::BonusFixture {
  protected:
   // No offer popup gets in the way unless a test opens one.
   void BootQuiet(const std::string& extra = "") {

@@ -9,7 +9,7 @@
 #include "bonus/FactoryPopup.h"
 #include "ui/HudTestKit.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 class BonusFixture : public HudFixture {
  protected:
@@ -83,4 +83,4 @@ class BonusFixture : public HudFixture {
   }
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

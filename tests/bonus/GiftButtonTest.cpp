@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class GiftButtonTest : public testing::BonusFixture {
+class GiftButtonTest : public test::BonusFixture {
  protected:
   static constexpr const char* kTap = "UIGiftButton.OnTapButton";
 

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Offer = BonusManager::eOffer;
 
-class OfferCycleTest : public testing::BonusFixture {
+class OfferCycleTest : public test::BonusFixture {
  protected:
   // Walks the search from `record`, each found offer declined; the kinds it offered.
   std::vector<int> Declining(DataAdsSystem record, size_t count) {

@@ -22,7 +22,7 @@
 namespace lumora {
 namespace {
 
-class PopupTest : public testing::HudFixture {
+class PopupTest : public test::HudFixture {
  protected:
   FactoryPopup& Factory() { return *FactoryPopup::Instance; }
   nlohmann::ordered_json Popup() { return State()["popup"]; }

@@ -16,7 +16,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class SellOfferTest : public testing::BonusFixture {
+class SellOfferTest : public test::BonusFixture {
  protected:
   // A game after the first-play guide: the offer waits while the guide runs.
   void BootQuiet(const std::string& extra = "") {

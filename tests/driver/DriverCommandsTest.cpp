@@ -49,7 +49,7 @@ class DriverCommandsTest : public ::testing::Test {
     return options;
   }
 
-  testing::TempFolder folder_;
+  test::TempFolder folder_;
   LimitedHost host_;
   DriverCommands commands_;
 };

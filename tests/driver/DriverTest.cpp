@@ -11,7 +11,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class DriverTest : public GameFixture {
  protected:

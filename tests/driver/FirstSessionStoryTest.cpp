@@ -10,7 +10,7 @@ namespace lumora {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using testing::GameFixture;
+using test::GameFixture;
 
 class FirstSessionStoryTest : public GameFixture {
  protected:

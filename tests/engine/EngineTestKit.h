@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
-namespace lumora::testkit {
+namespace lumora::test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -120,4 +120,4 @@ class EngineTest : public ::testing::Test {
   Scene scene;
 };
 
-}  // namespace lumora::testkit
+}  // namespace lumora::test

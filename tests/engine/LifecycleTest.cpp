@@ -9,8 +9,8 @@
 namespace lumora {
 namespace {
 
-using testkit::EngineTest;
-using testkit::Probe;
+using test::EngineTest;
+using test::Probe;
 
 class Marker final : public Component {};
 class OtherMarker final : public Component {
@@ -43,7 +43,7 @@ TEST_F(LifecycleTest, HooksRunInEngineOrder) {
   journal.Clear();
   scene.Destroy(o);
   EXPECT_EQ(journal.Str(), "");
-  scene.Tick(testkit::kFrame);
+  scene.Tick(test::kFrame);
   EXPECT_EQ(journal.Str(), "p.Update p.OnDisable p.OnDestroy");
   EXPECT_TRUE(scene.roots().empty());
 }
@@ -383,14 +383,14 @@ TEST_F(LifecycleTest, TimedDestroyCountsScaledSeconds) {
     GameObject& o = s.CreateObject("o");
     s.Destroy(o, 1.0);
     double t = 0.0;
-    while (t + testkit::kFrame < k.before) {
-      s.Tick(testkit::kFrame);
-      t += testkit::kFrame;
+    while (t + test::kFrame < k.before) {
+      s.Tick(test::kFrame);
+      t += test::kFrame;
     }
     EXPECT_EQ(s.ObjectCount(), 1u);
     while (t < k.after) {
-      s.Tick(testkit::kFrame);
-      t += testkit::kFrame;
+      s.Tick(test::kFrame);
+      t += test::kFrame;
     }
     EXPECT_EQ(s.ObjectCount(), 0u);
   }

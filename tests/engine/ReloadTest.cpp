@@ -5,9 +5,9 @@
 namespace lumora {
 namespace {
 
-using testkit::Guard;
-using testkit::Journal;
-using testkit::Probe;
+using test::Guard;
+using test::Journal;
+using test::Probe;
 
 // Process-wide state the way a manager keeps it: a static flag that a reload must not reset.
 class Initialiser final : public Component {
@@ -29,7 +29,7 @@ Sequence Forever(int& guards, int& resumes) {
   }
 }
 
-class ReloadTest : public testkit::EngineTest {
+class ReloadTest : public test::EngineTest {
  protected:
   ReloadTest() {
     Initialiser::initialised = false;
@@ -58,7 +58,7 @@ class ReloadTest : public testkit::EngineTest {
 
 TEST_F(ReloadTest, RebuildsEverythingAtTheEndOfTheFrame) {
   level.Load();
-  for (int i = 0; i < 30; ++i) level.Tick(testkit::kFrame);
+  for (int i = 0; i < 30; ++i) level.Tick(test::kFrame);
   ASSERT_EQ(resumes, 30);
   journal.Clear();
 
@@ -69,7 +69,7 @@ TEST_F(ReloadTest, RebuildsEverythingAtTheEndOfTheFrame) {
     EXPECT_EQ(level.ReloadAsync(), op);  // asking again is the same load
   };
   const int frameSystem = level.AddFrameSystem([&] { stillThere = level.FindRoot("Manager") != nullptr; });
-  level.Tick(testkit::kFrame);
+  level.Tick(test::kFrame);
   level.RemoveFrameSystem(frameSystem);
 
   ASSERT_TRUE(op);
@@ -84,7 +84,7 @@ TEST_F(ReloadTest, RebuildsEverythingAtTheEndOfTheFrame) {
 
   journal.Clear();
   const int beatsBefore = beats[1];
-  for (int i = 0; i < 60; ++i) level.Tick(testkit::kFrame);
+  for (int i = 0; i < 60; ++i) level.Tick(test::kFrame);
   EXPECT_EQ(journal.Str(), "m.Start c.Start");
   EXPECT_EQ(beats[1], beatsBefore);
   EXPECT_GE(beats[2], 9);
@@ -99,7 +99,7 @@ TEST_F(ReloadTest, IsNotDoneBeforeTheFrameEnds) {
   auto op = level.ReloadAsync();
   EXPECT_FALSE(op->isDone);
   EXPECT_EQ(level.LoadCount(), 1u);
-  level.Tick(testkit::kFrame);
+  level.Tick(test::kFrame);
   EXPECT_TRUE(op->isDone);
   auto next = level.ReloadAsync();
   EXPECT_NE(next, op);
@@ -108,13 +108,13 @@ TEST_F(ReloadTest, IsNotDoneBeforeTheFrameEnds) {
 
 TEST_F(ReloadTest, PendingDestroysAndSequencesDoNotOutliveTheReload) {
   level.Load();
-  level.Tick(testkit::kFrame);
+  level.Tick(test::kFrame);
   GameObject* manager = level.FindRoot("Manager");
   level.Destroy(*manager->children()[0]);
   level.Destroy(*manager, 5.0);
   level.ReloadAsync();
-  level.Tick(testkit::kFrame);
-  for (int i = 0; i < 400; ++i) level.Tick(testkit::kFrame);
+  level.Tick(test::kFrame);
+  for (int i = 0; i < 400; ++i) level.Tick(test::kFrame);
   EXPECT_EQ(level.LoadCount(), 2u);
   EXPECT_NE(level.FindRoot("Manager"), nullptr);
   EXPECT_EQ(journal.Count("m.OnDestroy"), 1);

@@ -10,11 +10,11 @@
 namespace lumora {
 namespace {
 
-using testkit::EngineTest;
-using testkit::Guard;
-using testkit::Host;
-using testkit::Journal;
-using testkit::Probe;
+using test::EngineTest;
+using test::Guard;
+using test::Host;
+using test::Journal;
+using test::Probe;
 
 // 1/64 s frames keep every sum of frame times exact, so "due at 1 s" means frame 64 and nothing else.
 constexpr double kExactFrame = 1.0 / 64.0;
@@ -121,7 +121,7 @@ TEST_F(SequenceTest, AZeroOrNegativeWaitStillYieldsAFrame) {
 
 TEST_F(SequenceTest, ANaNWaitGoesOnNextFrameWithAnErrorLine) {
   for (bool realtime : {false, true}) {
-    testkit::ErrorWatch watch;
+    test::ErrorWatch watch;
     uint64_t resumedAt = 0;
     const uint64_t start = Time::frameCount();
     host.StartSequence(MarkAfterWait(std::nan(""), realtime, resumedAt));
@@ -320,7 +320,7 @@ TEST_F(SequenceTest, StartingOnAnInactiveObjectOrDisabledComponentIsRefused) {
   Host& off = Make("off").AddComponent<Host>();
   off.SetEnabled(false);
   for (Host* h : {&hidden, &off}) {
-    testkit::ErrorWatch watch;
+    test::ErrorWatch watch;
     bool ran = false;
     EXPECT_EQ(h->StartSequence(body(ran)), 0u);
     EXPECT_FALSE(ran);
@@ -480,7 +480,7 @@ TEST_F(SequenceTest, AnExceptionEndsTheSequenceWithAnErrorLine) {
   int counter = 0;
   host.StartSequence(CountFrames(counter));
   for (bool atOnce : {true, false}) {
-    testkit::ErrorWatch watch;
+    test::ErrorWatch watch;
     const SequenceId id = host.StartSequence(Throws(atOnce));
     Frames(2);
     EXPECT_FALSE(host.IsSequenceRunning(id));
@@ -506,7 +506,7 @@ Sequence IgnoresChild(int& after) {
 }
 
 TEST_F(SequenceTest, AChildsExceptionReachesTheAwaitingSequence) {
-  testkit::ErrorWatch watch;
+  test::ErrorWatch watch;
   int caught = 0, after = 0, ignoredAfter = 0;
   const SequenceId catcher = host.StartSequence(CatchesChild(caught, after));
   const SequenceId ignorer = host.StartSequence(IgnoresChild(ignoredAfter));
@@ -528,7 +528,7 @@ Sequence WaitsOnAFaultyCondition(int& calls, bool& after) {
 }
 
 TEST_F(SequenceTest, AConditionThatThrowsEndsItsSequence) {
-  testkit::ErrorWatch watch;
+  test::ErrorWatch watch;
   int calls = 0;
   bool after = false;
   const SequenceId id = host.StartSequence(WaitsOnAFaultyCondition(calls, after));
@@ -643,7 +643,7 @@ TEST_F(ScheduleTest, MethodsThatAddManySchedulesAreSafe) {
 }
 
 TEST_F(ScheduleTest, AFaultInAMethodEndsThatScheduleWithAnErrorLine) {
-  testkit::ErrorWatch watch;
+  test::ErrorWatch watch;
   owner.ScheduleRepeating("Faulty", 0.25, 0.25, [this] {
     ++fired;
     throw std::runtime_error("broken method");
@@ -660,7 +660,7 @@ TEST_F(ScheduleTest, AFaultInAMethodEndsThatScheduleWithAnErrorLine) {
 }
 
 TEST_F(ScheduleTest, ARepeatWithoutAPeriodRunsOnceAndSaysSo) {
-  testkit::ErrorWatch watch;
+  test::ErrorWatch watch;
   owner.ScheduleRepeating("NoPeriod", 0.25, 0.0, [this] { ++fired; });
   Seconds(1);
   EXPECT_EQ(fired, 1);

@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-using testkit::EngineTest;
+using test::EngineTest;
 
 // Notes what Time says from inside the hooks.
 class TimeReader final : public Component {
@@ -97,13 +97,13 @@ TEST_F(TimeTest, TimeScaleSlowsOrStopsGameTimeButNotRealTime) {
     Scene s;
     auto& r = s.CreateObject("r").AddComponent<TimeReader>();
     Time::SetTimeScale(k.scale);
-    for (int i = 0; i < 60; ++i) s.Tick(testkit::kFrame);
+    for (int i = 0; i < 60; ++i) s.Tick(test::kFrame);
     EXPECT_NEAR(Time::time(), k.time, 1e-9);
     EXPECT_EQ(r.steps, k.steps);
     EXPECT_NEAR(Time::unscaledTime(), 1.0, 1e-9);
     EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0, 1e-9);
-    EXPECT_FLOAT_EQ(Time::deltaTime(), static_cast<float>(testkit::kFrame * k.scale));
-    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), static_cast<float>(testkit::kFrame));
+    EXPECT_FLOAT_EQ(Time::deltaTime(), static_cast<float>(test::kFrame * k.scale));
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), static_cast<float>(test::kFrame));
     EXPECT_EQ(Time::frameCount(), 60u);
   }
 }

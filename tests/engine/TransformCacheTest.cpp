@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-using testkit::EngineTest;
+using test::EngineTest;
 
 // World values worked out from scratch up the parent chain, the way they were before they were kept.
 Mat4 FreshMatrix(const GameObject& o) {

@@ -11,7 +11,7 @@
 namespace lumora {
 namespace {
 
-using testkit::EngineTest;
+using test::EngineTest;
 
 void ExpectRect(const Rect& r, float x, float y, float w, float h) {
   EXPECT_FLOAT_EQ(r.x, x);

@@ -12,7 +12,7 @@
 namespace lumora {
 namespace {
 
-using testing::AllocationCount;
+using test::AllocationCount;
 
 class Spinner final : public Component {
  public:

@@ -1,7 +1,7 @@
 #include "TweenTestKit.h"
 #include "presentation/ScaleUpDown.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 namespace {
 
 TEST_F(TweenTest, ScaleUpDownBreathesForeverAfterASecond) {
@@ -29,4 +29,4 @@ TEST_F(TweenTest, ScaleUpDownBreathesForeverAfterASecond) {
 }
 
 }  // namespace
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

@@ -2,7 +2,7 @@
 #include "presentation/ScaleUpDown.h"
 #include "support/CountingAllocator.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 namespace {
 
 TEST_F(TweenTest, SteadyFramesAllocateNothing) {
@@ -26,7 +26,7 @@ TEST_F(TweenTest, SteadyFramesAllocateNothing) {
   scene.CreateObject("Pulse").AddComponent<ScaleUpDown>();
   for (int i = 0; i < 30; ++i) scene.Tick(1.0 / 60.0);  // everything has started and looped once
 
-  testing::AllocationCount count;
+  test::AllocationCount count;
   for (int i = 0; i < 600; ++i) scene.Tick(1.0 / 60.0);
   EXPECT_EQ(count.Stop(), 0);
   EXPECT_GT(ticks, 5);
@@ -35,4 +35,4 @@ TEST_F(TweenTest, SteadyFramesAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

@@ -4,7 +4,7 @@
 #include "TweenTestKit.h"
 #include "engine/Log.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 namespace {
 
 TEST_F(TweenTest, ATweenDiesWithItsTargetMidFlight) {
@@ -139,4 +139,4 @@ TEST(TweenScopeTest, EachSceneHasItsOwnTweens) {
 }
 
 }  // namespace
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

@@ -4,7 +4,7 @@
 #include "TweenTestKit.h"
 #include "engine/Log.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 namespace {
 
 // A (scale) 0..1 then 1.5..2, B (move) joined at 0..1, C (scale) inserted at 0.25..0.75, a callback at 1.5
@@ -174,4 +174,4 @@ TEST_F(TweenTest, SequenceRefusesWhatItCannotTime) {
 }
 
 }  // namespace
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

@@ -5,7 +5,7 @@
 #include "TweenTestKit.h"
 #include "engine/Log.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 namespace {
 
 TEST(EaseTest, EndsAreFixedAndMidpointsHaveTheirShape) {
@@ -402,4 +402,4 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
 }
 
 }  // namespace
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

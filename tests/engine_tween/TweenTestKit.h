@@ -10,7 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tween.h"
 
-namespace lumora::tweentest {
+namespace lumora::test {
 
 // An eighth of a second is exact in binary, so times in the tests add up without rounding.
 constexpr double kStep = 0.125;
@@ -36,4 +36,4 @@ class TweenTest : public ::testing::Test {
   Scene scene;
 };
 
-}  // namespace lumora::tweentest
+}  // namespace lumora::test

@@ -12,7 +12,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class StartupTest : public GameFixture {};
 

@@ -34,7 +34,7 @@ struct Bounds {
   }
 };
 
-class GarmentFramingTest : public testing::KnitFixture {
+class GarmentFramingTest : public test::KnitFixture {
  protected:
   const Vec2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
   const Vec2 kPictureRender{CameraManager::kRenderWidth, CameraManager::kRenderHeight};

@@ -14,7 +14,7 @@
 #include "knitting/MenuKnitting.h"
 #include "support/GameFixture.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // The whole game with the knitting mode at hand. Start() boots a fresh game on an empty data folder,
 // with remote values and save files written first.
@@ -72,4 +72,4 @@ class KnitFixture : public GameFixture {
   }
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -22,7 +22,7 @@
 namespace lumora {
 namespace {
 
-using testing::KnitFixture;
+using test::KnitFixture;
 
 TEST(GarmentPatternsTest, FifteenGarmentsFromFiftyToFourHundredStitchesSmallestFirst) {
   const auto& patterns = GarmentPatterns();

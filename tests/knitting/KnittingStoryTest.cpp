@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kLevel3Map =
     R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":6,"InputReels":[{"ReelLevel":3}]}]})";
 
-class KnittingStoryTest : public testing::KnitFixture {
+class KnittingStoryTest : public test::KnitFixture {
  protected:
   void StartWithRope(float rope, const std::string& remoteConfig = "") {
     Start(remoteConfig);

@@ -18,7 +18,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class RankingTest : public testing::HudFixture {
+class RankingTest : public test::HudFixture {
  protected:
   void BootQuiet(uint64_t seed = 1) {
     WriteDataFile("remote_config.json", R"({"PopUpTimeFirst": 9999, "RateUsPopupAsTime": 9999})");

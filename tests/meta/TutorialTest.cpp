@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-class TutorialTest : public testing::HudFixture {
+class TutorialTest : public test::HudFixture {
  protected:
   std::string Step() { return State()["tutorial"]["step"]; }
   bool Active() { return State()["tutorial"]["active"]; }

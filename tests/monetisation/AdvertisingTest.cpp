@@ -8,7 +8,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class AdvertisingTest : public GameFixture {
  protected:

@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class SaveSystemTest : public GameFixture {};
 

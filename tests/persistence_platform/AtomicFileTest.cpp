@@ -11,15 +11,15 @@
 
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
-#include "persistence_platform/TempFolder.h"
+#include "persistence_platform/PersistenceTestSupport.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> names;
@@ -30,7 +30,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
 
   TempFolder folder_;
   fs::path target_ = folder_ / "save.json";
@@ -44,25 +44,25 @@ TEST_F(AtomicFileTest, WritesNewAndReplacesOldContentLeavingNoTemporary) {
     ASSERT_TRUE(WriteFileAtomically(target_, content, &error)) << error;
     std::string readError;
     EXPECT_EQ(ReadWholeFile(target_, &readError), content) << readError;
-    EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"save.json"});
+    EXPECT_EQ(Listing(folder_.path()), std::vector<std::string>{"save.json"});
   }
 }
 
 TEST_F(AtomicFileTest, TargetWithoutFolderPartGoesToTheWorkingFolder) {
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_.Path());
+  fs::current_path(folder_.path());
   std::string error;
   const bool written = WriteFileAtomically("plain.txt", "here", &error);
   fs::current_path(previous);
   ASSERT_TRUE(written) << error;
-  EXPECT_EQ(ReadBytes(folder_ / "plain.txt"), "here");
+  EXPECT_EQ(ReadFile(folder_ / "plain.txt"), "here");
 }
 
 TEST_F(AtomicFileTest, FailedWriteLeavesOldFileAndNoTemporary) {
-  WriteBytes(target_, "old save");
+  WriteFile(target_, "old save");
   fs::create_directory(folder_ / "occupied");
-  WriteBytes(folder_ / "occupied" / "inside", "mine");
-  const std::vector<std::string> before = Listing(folder_.Path());
+  WriteFile(folder_ / "occupied" / "inside", "mine");
+  const std::vector<std::string> before = Listing(folder_.path());
 
   struct Case {
     fs::path target;
@@ -74,14 +74,14 @@ TEST_F(AtomicFileTest, FailedWriteLeavesOldFileAndNoTemporary) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(c.target, "new save", &error)) << c.target;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.target << ": " << error;
-    EXPECT_EQ(Listing(folder_.Path()), before) << c.target;
+    EXPECT_EQ(Listing(folder_.path()), before) << c.target;
   }
-  EXPECT_EQ(ReadBytes(target_), "old save");
-  EXPECT_EQ(ReadBytes(folder_ / "occupied" / "inside"), "mine");
+  EXPECT_EQ(ReadFile(target_), "old save");
+  EXPECT_EQ(ReadFile(folder_ / "occupied" / "inside"), "mine");
 }
 
 TEST_F(AtomicFileTest, DiskFullMidWriteLeavesOldFileAndNoTemporary) {
-  WriteBytes(target_, "old save");
+  WriteFile(target_, "old save");
   // A file size limit makes the kernel cut the write short and then refuse it, as a full disk does.
   rlimit previous{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -96,8 +96,8 @@ TEST_F(AtomicFileTest, DiskFullMidWriteLeavesOldFileAndNoTemporary) {
 
   EXPECT_FALSE(written);
   EXPECT_NE(error.find("write failed"), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(target_), "old save");
-  EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"save.json"});
+  EXPECT_EQ(ReadFile(target_), "old save");
+  EXPECT_EQ(Listing(folder_.path()), std::vector<std::string>{"save.json"});
 }
 
 TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
@@ -106,7 +106,7 @@ TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
   EXPECT_EQ(error, kReadFileMissing);
 
   error.clear();
-  EXPECT_FALSE(ReadWholeFile(folder_.Path(), &error));
+  EXPECT_FALSE(ReadWholeFile(folder_.path(), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_NE(error, kReadFileMissing);
 
@@ -118,7 +118,7 @@ TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
 
 TEST_F(AtomicFileTest, ReadRefusesFilesOverTheCap) {
   const fs::path big = folder_ / "big.json";
-  WriteBytes(big, "");
+  WriteFile(big, "");
   fs::resize_file(big, kMaxReadFileBytes);
   std::string error;
   const auto atCap = ReadWholeFile(big, &error);
@@ -143,23 +143,23 @@ TEST_F(AtomicFileTest, CleanUpRemovesOnlyOurTemporaries) {
                                             ".x.lumora-tmp-1-2x",
                                             ".x.lumora-tmp-1-2.bak",
                                             ".x.lumora-tmp-a-2"};
-  for (const std::string& name : ours) WriteBytes(folder_ / name, "partial");
-  for (const std::string& name : foreign) WriteBytes(folder_ / name, "keep");
+  for (const std::string& name : ours) WriteFile(folder_ / name, "partial");
+  for (const std::string& name : foreign) WriteFile(folder_ / name, "keep");
   fs::create_directory(folder_ / ".dir.lumora-tmp-1-2");
 
   const uint64_t since = Log::NextNumber();
-  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.Path()), static_cast<int>(ours.size()));
+  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.path()), static_cast<int>(ours.size()));
   std::vector<std::string> expected = foreign;
   expected.push_back(".dir.lumora-tmp-1-2");
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Listing(folder_.Path()), expected);
+  EXPECT_EQ(Listing(folder_.path()), expected);
 
   int removalLines = 0;
   for (const Log::Line& line : Log::Since(since))
     if (line.text.find("leftover temporary") != std::string::npos) ++removalLines;
   EXPECT_EQ(removalLines, static_cast<int>(ours.size()));
 
-  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.Path()), 0);
+  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.path()), 0);
   EXPECT_EQ(RemoveLeftoverTemporaries(folder_ / "missing"), 0);
 }
 
@@ -169,13 +169,13 @@ TEST_F(AtomicFileTest, WriteGetsPastLeftoversThatCarryOurPid) {
   for (int n = 0; n < kLeftovers; ++n) {
     const std::string name = ".save.json.lumora-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
     ASSERT_TRUE(IsAtomicTemporaryName(name));
-    WriteBytes(folder_ / name, "partial");
+    WriteFile(folder_ / name, "partial");
   }
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(target_, "new", &error)) << error;
-  EXPECT_EQ(ReadBytes(target_), "new");
-  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.Path()), kLeftovers);
-  EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"save.json"});
+  EXPECT_EQ(ReadFile(target_), "new");
+  EXPECT_EQ(RemoveLeftoverTemporaries(folder_.path()), kLeftovers);
+  EXPECT_EQ(Listing(folder_.path()), std::vector<std::string>{"save.json"});
 }
 
 }  // namespace

@@ -7,21 +7,21 @@
 
 #include "engine/Log.h"
 #include "engine/persistence/DataFolder.h"
-#include "persistence_platform/TempFolder.h"
+#include "persistence_platform/PersistenceTestSupport.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LoggedErrorSince;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::LoggedErrorSince;
+using test::TempFolder;
+using test::WriteFile;
 
 // Sets the two variables for one test and puts back what was there.
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
+    ASSERT_FALSE(folder_.path().empty());
     Save("XDG_DATA_HOME", &xdg_);
     Save("HOME", &home_);
   }
@@ -77,7 +77,7 @@ TEST_F(DataFolderTest, PicksTheFirstUsableSourceAndCreatesIt) {
 
 TEST_F(DataFolderTest, RelativeOverrideBecomesAbsolute) {
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_.Path());
+  fs::current_path(folder_.path());
   const fs::path resolved = ResolveDataFolder(std::string("rel/data"));
   fs::current_path(previous);
   EXPECT_EQ(resolved, folder_ / "rel" / "data");
@@ -85,7 +85,7 @@ TEST_F(DataFolderTest, RelativeOverrideBecomesAbsolute) {
 }
 
 TEST_F(DataFolderTest, UnusableFolderGivesEmptyPathAndAnError) {
-  WriteBytes(folder_ / "a-file", "x");
+  WriteFile(folder_ / "a-file", "x");
   struct Case {
     const char* name;
     std::optional<std::string> overrideFolder;

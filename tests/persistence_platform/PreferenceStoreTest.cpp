@@ -16,16 +16,16 @@
 #include "engine/Log.h"
 #include "engine/persistence/MemoryPreferenceStore.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
-#include "persistence_platform/TempFolder.h"
+#include "persistence_platform/PersistenceTestSupport.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LoggedErrorSince;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::LoggedErrorSince;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 // Runs statements on a second connection, as another tool poking at the file would.
 void ExecOnSecondHandle(const fs::path& path, const std::string& sql) {
@@ -75,8 +75,8 @@ template <typename Store>
 class PreferenceStoreContract : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
-    store_ = Store::Make(folder_.Path());
+    ASSERT_FALSE(folder_.path().empty());
+    store_ = Store::Make(folder_.path());
     ASSERT_TRUE(store_);
   }
 
@@ -181,7 +181,7 @@ TYPED_TEST(PreferenceStoreContract, KeysAreComparedByExactBytes) {
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
 
   static SqlitePreferenceStore* AsSqlite(const std::unique_ptr<PreferenceStore>& store) {
     return dynamic_cast<SqlitePreferenceStore*>(store.get());
@@ -269,7 +269,7 @@ class DamagedFileTest : public SqlitePreferenceStoreTest, public ::testing::With
 
 TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreStarts) {
   GetParam().damage(path_);
-  const std::string damagedBytes = ReadBytes(path_);
+  const std::string damagedBytes = ReadFile(path_);
   ASSERT_FALSE(damagedBytes.empty());
 
   const uint64_t since = Log::NextNumber();
@@ -279,7 +279,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreStarts) {
 
   const fs::path aside = path_.string() + ".damaged-1";
   ASSERT_TRUE(fs::exists(aside));
-  EXPECT_TRUE(ReadBytes(aside) == damagedBytes) << "the damaged file was changed before it was moved aside";
+  EXPECT_TRUE(ReadFile(aside) == damagedBytes) << "the damaged file was changed before it was moved aside";
 
   EXPECT_FALSE(store->HasKey("PREF_MONEY"));
   store->SetFloat("PREF_MONEY", 3.5f);
@@ -290,10 +290,10 @@ TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedFileTest,
     ::testing::Values(
-        DamageCase{"Garbage", [](const fs::path& p) { WriteBytes(p, std::string(4096, '\xa5')); }},
+        DamageCase{"Garbage", [](const fs::path& p) { WriteFile(p, std::string(4096, '\xa5')); }},
         DamageCase{"BadHeader",
                    [](const fs::path& p) {
-                     WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+                     WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
                    }},
         DamageCase{"TornPages",
                    [](const fs::path& p) {
@@ -303,10 +303,10 @@ INSTANTIATE_TEST_SUITE_P(
                          store->SetInt("a fairly long key " + std::to_string(i), i);
                      }
                      // Keeps the first page (header and schema) and tramples the rest.
-                     std::string bytes = ReadBytes(p);
+                     std::string bytes = ReadFile(p);
                      ASSERT_GT(bytes.size(), 3 * 4096u);
                      for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
-                     WriteBytes(p, bytes);
+                     WriteFile(p, bytes);
                    }},
         DamageCase{"ForeignTable",
                    [](const fs::path& p) {
@@ -317,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryEarlierCopy) {
-  WriteBytes(path_, std::string(4096, '1'));
-  WriteBytes(path_.string() + "-wal", std::string(4096, 'w'));
+  WriteFile(path_, std::string(4096, '1'));
+  WriteFile(path_.string() + "-wal", std::string(4096, 'w'));
   auto first = SqlitePreferenceStore::Open(path_);
   ASSERT_TRUE(AsSqlite(first));
   // A journal of garbage beside the damaged file must not leak into the fresh store.
@@ -326,11 +326,11 @@ TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryEarlierCopy) {
   EXPECT_TRUE(AsSqlite(first)->IntegrityOk());
 
   first.reset();
-  WriteBytes(path_, std::string(4096, '2'));
+  WriteFile(path_, std::string(4096, '2'));
   auto second = SqlitePreferenceStore::Open(path_);
   ASSERT_TRUE(AsSqlite(second));
-  EXPECT_TRUE(ReadBytes(path_.string() + ".damaged-1") == std::string(4096, '1'));
-  EXPECT_TRUE(ReadBytes(path_.string() + ".damaged-2") == std::string(4096, '2'));
+  EXPECT_TRUE(ReadFile(path_.string() + ".damaged-1") == std::string(4096, '1'));
+  EXPECT_TRUE(ReadFile(path_.string() + ".damaged-2") == std::string(4096, '2'));
 }
 
 TEST_F(SqlitePreferenceStoreTest, UnopenableLocationFallsBackToMemory) {

@@ -33,7 +33,7 @@ class HeadlessAnalyticsTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessAnalyticsTest, EveryEventIsOneJsonLineAndARecord) {
-  auto analytics = Make(folder_.Path());
+  auto analytics = Make(folder_.path());
   ParameterBag bag;
   bag.Set("placement", "double_income").Set("count", 3).Set("big", int64_t{1} << 40).Set("ratio", 0.25);
   now_ = 1.5;
@@ -70,7 +70,7 @@ TEST_F(HeadlessAnalyticsTest, EveryEventIsOneJsonLineAndARecord) {
 // Lines are written without building a JSON value; each must read byte for byte as the value's own text,
 // numbers that need all their digits and texts that need escaping included.
 TEST_F(HeadlessAnalyticsTest, LinesReadExactlyAsTheRecordsJson) {
-  auto analytics = Make(folder_.Path());
+  auto analytics = Make(folder_.path());
   const double times[] = {0.0, 1.0 / 3.0, 1e-7, 123456789.125, 1e21};
   const double amounts[] = {0.1, 100.0, -2.5e-5, 3.4028234663852886e38, 7.0 / 9.0};
   for (size_t i = 0; i < std::size(times); ++i) {
@@ -97,8 +97,8 @@ TEST_F(HeadlessAnalyticsTest, LinesReadExactlyAsTheRecordsJson) {
 }
 
 TEST_F(HeadlessAnalyticsTest, LaterRunsAppendAndBrokenTextKeepsItsLine) {
-  Make(folder_.Path())->LevelCompleted(1);
-  auto second = Make(folder_.Path());
+  Make(folder_.path())->LevelCompleted(1);
+  auto second = Make(folder_.path());
   second->SendEvent("bad\xff name", 2, nullptr);
   ParameterBag bag;
   bag.Set("text", "\xc3");
@@ -120,31 +120,31 @@ TEST_F(HeadlessAnalyticsTest, UnwritableFileIsReportedOnceAndEventsStayInMemory)
 }
 
 TEST_F(HeadlessAnalyticsTest, AdvertisingIdentifierLastsAcrossRuns) {
-  const std::string first = Make(folder_.Path())->AdvertisingIdentifier();
+  const std::string first = Make(folder_.path())->AdvertisingIdentifier();
   EXPECT_EQ(first.size(), 36u);
   EXPECT_EQ(first[14], '4');
   EXPECT_EQ(test::ReadFile(folder_ / "advertising_id"), first + "\n");
 
-  auto again = Make(folder_.Path());
+  auto again = Make(folder_.path());
   EXPECT_EQ(again->AdvertisingIdentifier(), first);
   EXPECT_EQ(again->AdvertisingIdentifier(), first);
 
   test::TempFolder other;
-  EXPECT_NE(Make(other.Path())->AdvertisingIdentifier(), first);
+  EXPECT_NE(Make(other.path())->AdvertisingIdentifier(), first);
 }
 
 TEST_F(HeadlessAnalyticsTest, DamagedIdentifierIsReplacedWithALine) {
   test::WriteFile(folder_ / "advertising_id", "not-an-identifier");
   test::LogWatch log;
-  const std::string made = Make(folder_.Path())->AdvertisingIdentifier();
+  const std::string made = Make(folder_.path())->AdvertisingIdentifier();
   EXPECT_EQ(made.size(), 36u);
   EXPECT_EQ(log.CountContaining("advertising_id"), 1u);
-  EXPECT_EQ(Make(folder_.Path())->AdvertisingIdentifier(), made);
+  EXPECT_EQ(Make(folder_.path())->AdvertisingIdentifier(), made);
 }
 
 TEST_F(HeadlessAnalyticsTest, SettingsViewIsLogged) {
   test::LogWatch log;
-  Make(folder_.Path())->ShowSettingsView();
+  Make(folder_.path())->ShowSettingsView();
   EXPECT_EQ(log.CountContaining("Privacy settings view opened"), 1u);
 }
 

@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/persistence/MemoryPreferenceStore.h"
 #include "engine/services/Services.h"
 #include "platform/PlatformTestSupport.h"
 
 namespace lumora {
 namespace {
-
-class FakePrefs : public PreferenceStore {
- public:
-  int32_t GetInt(std::string_view, int32_t d) override { return d; }
-  float GetFloat(std::string_view, float d) override { return d; }
-  void SetInt(std::string_view, int32_t) override {}
-  void SetFloat(std::string_view, float) override {}
-  bool HasKey(std::string_view) override { return false; }
-  void Checkpoint() override {}
-};
 
 class HeadlessPlatformTest : public ::testing::Test {
  protected:
@@ -32,7 +23,7 @@ class HeadlessPlatformTest : public ::testing::Test {
 TEST_F(HeadlessPlatformTest, InstallPublishesEveryServiceAndUninstallClears) {
   auto platform = Make();
   EXPECT_TRUE(std::filesystem::is_directory(data_));
-  auto prefs = std::make_unique<FakePrefs>();
+  auto prefs = std::make_unique<MemoryPreferenceStore>();
   PreferenceStore* prefsPtr = prefs.get();
   platform->Install();
   platform->SetPreferenceStore(std::move(prefs));
@@ -64,7 +55,7 @@ TEST_F(HeadlessPlatformTest, InstallPublishesEveryServiceAndUninstallClears) {
 TEST_F(HeadlessPlatformTest, UninstallLeavesALaterPlatformInPlace) {
   auto first = Make();
   test::TempFolder other;
-  HeadlessPlatform second(other.Path(), std::nullopt, 1, nullptr);
+  HeadlessPlatform second(other.path(), std::nullopt, 1, nullptr);
   first->Install();
   second.Install();
   first.reset();

@@ -10,7 +10,7 @@ namespace {
 class ShareSheetTest : public ::testing::Test {
  protected:
   test::TempFolder folder_;
-  HeadlessShareSheet sheet_{folder_.Path()};
+  HeadlessShareSheet sheet_{folder_.path()};
   std::string picture_ = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(1000, '\0') + "end";
   test::LogWatch log_;
 };
@@ -36,7 +36,7 @@ TEST_F(ShareSheetTest, CopiesThePictureAndLogsWhereItWent) {
 
 TEST_F(ShareSheetTest, FailureAnswersAnEmptyPathAndAnError) {
   EXPECT_TRUE(sheet_.Share(folder_ / "missing.png", "s", "t", "l").empty());
-  EXPECT_TRUE(sheet_.Share(folder_.Path(), "s", "t", "l").empty());
+  EXPECT_TRUE(sheet_.Share(folder_.path(), "s", "t", "l").empty());
 
   test::WriteFile(folder_ / "shot.png", picture_);
   test::WriteFile(folder_ / "share", "a file where the folder belongs");

@@ -160,7 +160,7 @@ TEST(JsonRemoteConfig, FromFile) {
   EXPECT_EQ(damaged.GetInt("good", 1), 1);
   EXPECT_EQ(log.CountContaining((folder / "remote_config.json").string()), 1u);
 
-  JsonRemoteConfig folderAsFile = JsonRemoteConfig::FromFile(folder.Path());
+  JsonRemoteConfig folderAsFile = JsonRemoteConfig::FromFile(folder.path());
   EXPECT_EQ(folderAsFile.GetInt("good", 1), 1);
   EXPECT_EQ(log.Count(), 2u) << log.All();
 }

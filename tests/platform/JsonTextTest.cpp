@@ -157,7 +157,7 @@ TEST(TextForLog, StaysOnOneLineAndValidUtf8) {
 TEST(ReadJsonFile, TellsMissingUnreadableDamagedAndOk) {
   test::TempFolder folder;
   EXPECT_EQ(ReadJsonFile(folder / "none.json").status, JsonFileStatus::Missing);
-  EXPECT_EQ(ReadJsonFile(folder.Path()).status, JsonFileStatus::Unreadable);
+  EXPECT_EQ(ReadJsonFile(folder.path()).status, JsonFileStatus::Unreadable);
 
   test::WriteFile(folder / "bad.json", R"({"a": )");
   const JsonFile bad = ReadJsonFile(folder / "bad.json");

@@ -211,7 +211,7 @@ TEST_F(ObjectFlowTest, MissingProjectileIsReportedAndLaunchesNothing) {
 TEST_F(ObjectFlowTest, WarmFlowsAllocateNothing) {
   flow->Flow();
   ASSERT_NE(RunUntilIdle(120), -1);
-  testing::AllocationCount count;
+  test::AllocationCount count;
   for (int round = 0; round < 3; ++round) {
     flow->Flow();
     Frames(10);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/persistence/MemoryPreferenceStore.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/PresentationServices.h"
 #include "engine/services/Services.h"
@@ -46,27 +47,6 @@ class TestHaptics final : public HapticsService {
   std::vector<HapticPreset> played;
 };
 
-class TestPrefs final : public PreferenceStore {
- public:
-  int32_t GetInt(std::string_view key, int32_t defaultValue) override {
-    auto it = ints.find(std::string(key));
-    return it == ints.end() ? defaultValue : it->second;
-  }
-  float GetFloat(std::string_view key, float defaultValue) override {
-    auto it = floats.find(std::string(key));
-    return it == floats.end() ? defaultValue : it->second;
-  }
-  void SetInt(std::string_view key, int32_t value) override { ints[std::string(key)] = value; }
-  void SetFloat(std::string_view key, float value) override { floats[std::string(key)] = value; }
-  bool HasKey(std::string_view key) override {
-    return ints.count(std::string(key)) > 0 || floats.count(std::string(key)) > 0;
-  }
-  void Checkpoint() override {}
-
-  std::map<std::string, int32_t> ints;
-  std::map<std::string, float> floats;
-};
-
 // A scene with the platform services above installed; everything process-wide is put back afterwards.
 class PresentationTest : public ::testing::Test {
  protected:
@@ -97,7 +77,7 @@ class PresentationTest : public ::testing::Test {
 
   TestAudioDevice audio;
   TestHaptics haptics;
-  TestPrefs prefs;
+  MemoryPreferenceStore prefs;
   Scene scene;  // declared last: it goes before the services it may use
 
  private:

@@ -436,23 +436,23 @@ class BadInput : public ::testing::Test {
   // game as a first start does, so those cases play on only now and then.
   void Run(const Case& c, uint64_t seed) {
     SCOPED_TRACE(c.name);
-    testing::TempFolder folder;
+    test::TempFolder folder;
     WriteCase(folder.path(), c);
     const uint64_t from = Log::NextNumber();
     const bool play = c.expect != Expect::Refused || seed % 8 == 0;
     // What a start on a save file left must start again; extreme remote values and settings are played on
     // every case, and started again on every fourth.
-    const bool startAgain = play && (testing::IsSaveFileName(c.file) || seed % 4 == 0);
+    const bool startAgain = play && (test::IsSaveFileName(c.file) || seed % 4 == 0);
     {
       Driver driver({.dataFolder = folder.path(), .seed = seed, .logToStderr = false});
       driver.game().Advance(0.1);
       auto state = driver.State();
       ASSERT_EQ(state["gameState"], "GAME");
-      testing::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0, .afterPressMax = 0.2});
+      test::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0, .afterPressMax = 0.2});
       for (int i = 0; play && i < 3; ++i) {
         for (const std::string& command : monkey.NextAction(state)) driver.Execute(command);
         state = driver.State();
-        for (const std::string& p : testing::StateProblems(state)) ADD_FAILURE() << p;
+        for (const std::string& p : test::StateProblems(state)) ADD_FAILURE() << p;
       }
       // The game can save again: its own record of the offers goes back to disk and reads back.
       const uint64_t beforeSave = Log::NextNumber();
@@ -475,7 +475,7 @@ class BadInput : public ::testing::Test {
     for (const Log::Line& line : Log::Since(from))
       EXPECT_EQ(line.text.find("k33p-th1s-s3cr3t"), std::string::npos) << "the secret reached the log";
     // A save file the game could not understand is kept, byte for byte, beside the fresh one.
-    if (c.expect == Expect::Refused && c.shape == Shape::Text && testing::IsSaveFileName(c.file)) {
+    if (c.expect == Expect::Refused && c.shape == Shape::Text && test::IsSaveFileName(c.file)) {
       std::ifstream kept(folder.path() / (c.file + ".damaged"), std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text)
           << "the damaged file is not kept";
@@ -486,11 +486,11 @@ class BadInput : public ::testing::Test {
   // What the game wrote must read back and hold what the game keeps true; the case's own file, when it is
   // still there untouched, only has to be what the reader decided about it.
   void CheckFolder(const fs::path& folder, const Case& c) {
-    const testing::FolderAudit audit = testing::FolderAudit::Of(folder, {.gameWritten = false});
+    const test::FolderAudit audit = test::FolderAudit::Of(folder, {.gameWritten = false});
     EXPECT_EQ(audit.temporaries, 0);
     for (const auto& [name, text] : audit.saveFiles) {
       if (name == c.file && text == c.text) continue;
-      for (const std::string& p : testing::CheckSaveText(name, text, true)) ADD_FAILURE() << p;
+      for (const std::string& p : test::CheckSaveText(name, text, true)) ADD_FAILURE() << p;
     }
     for (const std::string& p : audit.problems)
       if (p.find(c.file) == std::string::npos) ADD_FAILURE() << p;
@@ -502,7 +502,7 @@ class BadInput : public ::testing::Test {
       Run(c, seed++);
       if (HasFatalFailure()) return;
     }
-    testing::ReportFigures(figure, {{"cases", cases.size()}, {"refused", refused_}, {"played", played_}});
+    test::ReportFigures(figure, {{"cases", cases.size()}, {"refused", refused_}, {"played", played_}});
   }
 
   int refused_ = 0;
@@ -532,7 +532,7 @@ TEST_F(BadInput, SettingsAreRefusedWithALineOrPlayed) {
 // A file damaged again, after the game kept an earlier damaged copy, is kept too: neither replaces the
 // other, and a folder where a save file belongs is moved aside the same way so that saves go on.
 TEST_F(BadInput, EveryDamagedCopyIsKept) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   const std::vector<std::string> damaged = {"{\"popup\":", "[1]", "{\"popup\":\"x\"}"};
   for (const std::string& text : damaged) {
     std::ofstream(folder.path() / SaveSystem::kAdsFile, std::ios::binary) << text;
@@ -611,23 +611,23 @@ TEST_F(BadInput, PreferenceDatabasesAreSetAsideOrRead) {
   for (const DbCase& d : dbCases) {
     Case c{std::string(file) + ": " + d.name, file, "", d.expect, Shape::Text, {"preferences"}};
     SCOPED_TRACE(c.name);
-    testing::TempFolder folder;
+    test::TempFolder folder;
     d.make(folder.path() / file);
     const uint64_t from = Log::NextNumber();
     Driver driver({.dataFolder = folder.path(), .seed = seed++, .logToStderr = false});
     driver.game().Advance(0.2);
     ASSERT_EQ(driver.State()["gameState"], "GAME");
     EXPECT_TRUE(c.expect == Expect::Either || ErrorMentions(from, c)) << "refused without a log line";
-    testing::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0});
+    test::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0});
     for (int i = 0; i < 5; ++i) {
       for (const std::string& command : monkey.NextAction(driver.State())) driver.Execute(command);
-      for (const std::string& p : testing::StateProblems(driver.State())) ADD_FAILURE() << p;
+      for (const std::string& p : test::StateProblems(driver.State())) ADD_FAILURE() << p;
     }
     driver.Execute("restart");
     driver.game().Advance(0.2);
     EXPECT_EQ(driver.State()["gameState"], "GAME");
     // The edited rows stay as they were until the game writes those keys.
-    const testing::FolderAudit audit = testing::FolderAudit::Of(folder.path(), {.gameWritten = false});
+    const test::FolderAudit audit = test::FolderAudit::Of(folder.path(), {.gameWritten = false});
     EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
   }
 }

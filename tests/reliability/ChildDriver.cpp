@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -214,4 +214,4 @@ void ChildDriver::CloseFds() {
   toChild_ = fromChild_ = -1;
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // A lumora-driver process on pipes: lines in, one JSON answer a line out. It can be killed at any moment
 // (SIGKILL) the way a phone's system kills an app, and started again on the same data folder.
@@ -72,4 +72,4 @@ class ChildDriver {
   bool endOfOutput_ = false;
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

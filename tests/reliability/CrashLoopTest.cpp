@@ -28,8 +28,8 @@ namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildDriver;
-using testing::FolderAudit;
+using test::ChildDriver;
+using test::FolderAudit;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 using Values = std::map<std::string, double>;
@@ -52,7 +52,7 @@ std::map<std::string, fs::file_time_type> SaveFileTimes(const fs::path& folder) 
   std::map<std::string, fs::file_time_type> times;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (testing::IsSaveFileName(e.path().filename().string()))
+    if (test::IsSaveFileName(e.path().filename().string()))
       times[e.path().filename().string()] = e.last_write_time(ec);
   return times;
 }
@@ -113,7 +113,7 @@ void CrashLoop::Violation(const std::string& what) {
 Values CrashLoop::Recovered(const FolderAudit& audit, const Values& keys) const {
   Values out;
   for (const auto& [key, unused] : keys) {
-    double v = audit.Pref(key).value_or(testing::DefaultOfStoredValue(key));
+    double v = audit.Pref(key).value_or(test::DefaultOfStoredValue(key));
     // Booleans read true for any positive number.
     if (key == PrefUtility::PREF_SOUND) v = v > 0 ? 1 : 0;
     out[key] = v;
@@ -162,7 +162,7 @@ bool CrashLoop::Probe(uint64_t seed, const FolderAudit& recovered, Script* scrip
     return false;
   }
   // Short steps keep a cycle short; the soak plays the long waits.
-  testing::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0, .afterPressMax = 0.25});
+  test::Monkey monkey(seed, {.shortAdvanceMax = 0.5, .longAdvanceShare = 0, .afterPressMax = 0.25});
   const int actions = std::uniform_int_distribution<int>(1, 5)(random_);
   auto times = SaveFileTimes(probeFolder_);
   auto run = [&](const std::string& line) {
@@ -181,7 +181,7 @@ bool CrashLoop::Probe(uint64_t seed, const FolderAudit& recovered, Script* scrip
   auto step = [&](const std::string& command) {
     if (!run(command) || !run("state")) return false;
     state = script->answers.back()["state"];
-    for (const std::string& p : testing::StateProblems(state)) Violation("probe after " + command + ": " + p);
+    for (const std::string& p : test::StateProblems(state)) Violation("probe after " + command + ": " + p);
     return true;
   };
   if (!step("advance 0.1")) {
@@ -191,7 +191,7 @@ bool CrashLoop::Probe(uint64_t seed, const FolderAudit& recovered, Script* scrip
   // Start-up has cleared what the last kill left and read back what it stored. The wallet may already
   // have moved in the first tenth of a second; levels, map and settings may not.
   if (FolderAudit::Of(probeFolder_).temporaries > 0) Violation("a temporary survived the next start");
-  const Values shown = testing::StoredValuesOf(state);
+  const Values shown = test::StoredValuesOf(state);
   const Values stored = Recovered(recovered, shown);
   for (const auto& [key, value] : shown) {
     const bool wallet = key == PrefUtility::PREF_MONEY || key == PrefUtility::PREF_ROPE ||
@@ -275,11 +275,11 @@ void CrashLoop::PlayAndKill(uint64_t seed, const Script& script) {
 
   // The bounds for the next start: the last state acknowledged, and the one the probe reached next.
   if (lastState < script.lines.size())
-    acknowledgedValues_ = testing::StoredValuesOf(script.answers[lastState]["state"]);
+    acknowledgedValues_ = test::StoredValuesOf(script.answers[lastState]["state"]);
   size_t next = lastState == script.lines.size() ? 0 : lastState + 1;
   while (next < script.lines.size() && script.lines[next] != "state") ++next;
   if (next < script.lines.size()) {
-    intendedValues_ = testing::StoredValuesOf(script.answers[next]["state"]);
+    intendedValues_ = test::StoredValuesOf(script.answers[next]["state"]);
   } else {
     intendedValues_ = acknowledgedValues_;
   }
@@ -294,7 +294,7 @@ void CrashLoop::Cycle(int cycle) {
   const FolderAudit recovered = FolderAudit::Of(folder_);
   CheckRecovered(recovered);
   // Until this run acknowledges something, what it started from is what it must keep.
-  acknowledgedValues_ = Recovered(recovered, testing::StoredValuesOf(lastState_));
+  acknowledgedValues_ = Recovered(recovered, test::StoredValuesOf(lastState_));
   Script script;
   if (!Probe(seed, recovered, &script)) return;
   lastState_ = script.answers.back()["state"];
@@ -303,7 +303,7 @@ void CrashLoop::Cycle(int cycle) {
 
 TEST(CrashLoop, SigkillAtRandomMomentsNeverLosesWhatWasAcknowledged) {
   ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
-  testing::TempFolder work;
+  test::TempFolder work;
   // Each cycle starts the driver twice: about 20 s in all in the debug build, 90 s under the sanitizers.
   const int cycles = FromEnvironment("LUMORA_CRASH_CYCLES", 500);
   // A wallet that can buy whatever is offered, so the loop reaches merges, upgrades and the saves they
@@ -320,17 +320,17 @@ TEST(CrashLoop, SigkillAtRandomMomentsNeverLosesWhatWasAcknowledged) {
   for (int c = 0; c < cycles && loop.violations() < 5; ++c) loop.Cycle(c);
   loop.Finish();
   const Json& reached = loop.lastState();
-  testing::ReportFigures("crash loop",
-                         {{"cycles", loop.cycles()},
-                          {"violations", loop.violations()},
-                          {"commandsAcknowledged", loop.commandsAcknowledged()},
-                          {"killsMidCommand", loop.killsMidCommand()},
-                          {"killsMidSave", loop.killsMidSave()},
-                          {"money", reached.value("money", 0.0)},
-                          {"addLevel", reached.value("addLevel", 0)},
-                          {"mergeLevel", reached.value("mergeLevel", 0)},
-                          {"incomeLevel", reached.value("incomeLevel", 0)},
-                          {"seconds", std::chrono::duration<double>(Clock::now() - started).count()}});
+  test::ReportFigures("crash loop",
+                      {{"cycles", loop.cycles()},
+                       {"violations", loop.violations()},
+                       {"commandsAcknowledged", loop.commandsAcknowledged()},
+                       {"killsMidCommand", loop.killsMidCommand()},
+                       {"killsMidSave", loop.killsMidSave()},
+                       {"money", reached.value("money", 0.0)},
+                       {"addLevel", reached.value("addLevel", 0)},
+                       {"mergeLevel", reached.value("mergeLevel", 0)},
+                       {"incomeLevel", reached.value("incomeLevel", 0)},
+                       {"seconds", std::chrono::duration<double>(Clock::now() - started).count()}});
   EXPECT_EQ(loop.violations(), 0);
 }
 

@@ -11,7 +11,7 @@
 namespace lumora {
 namespace {
 
-using testing::ChildDriver;
+using test::ChildDriver;
 using Json = nlohmann::ordered_json;
 
 // Arguments of every shape a command can meet; the numbers that are valid stay small, so that no line
@@ -109,7 +109,7 @@ class LineMaker {
 
 TEST(DriverInput, RandomLinesGetOneJsonAnswerEachAndNeverEndTheDriver) {
   ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
-  testing::TempFolder folder;
+  test::TempFolder folder;
   ChildDriver child(
       {.dataFolder = folder.path(), .seed = 11, .stderrFile = folder.path() / "driver-stderr.txt"});
   std::string error;
@@ -136,11 +136,11 @@ TEST(DriverInput, RandomLinesGetOneJsonAnswerEachAndNeverEndTheDriver) {
     auto next = child.Receive();
     ASSERT_TRUE(next && next->contains("state")) << "a line got more or fewer than one answer";
     state = (*next)["state"];
-    for (const std::string& p : testing::StateProblems(state)) ADD_FAILURE() << p;
+    for (const std::string& p : test::StateProblems(state)) ADD_FAILURE() << p;
   }
   EXPECT_EQ(child.Quit(), 0);
-  testing::ReportFigures("driver input",
-                         {{"lines", kLines}, {"refused", refused}, {"accepted", kLines - refused}});
+  test::ReportFigures("driver input",
+                      {{"lines", kLines}, {"refused", refused}, {"accepted", kLines - refused}});
 }
 
 }  // namespace

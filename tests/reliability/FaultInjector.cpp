@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,4 +237,4 @@ std::string FaultInjector::TemporaryOnDisk() const {
   return {};
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

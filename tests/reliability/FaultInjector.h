@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // Failing system calls inside this process through libfiu's POSIX wrappers (fiu_posix_preload.so, which
 // must be preloaded: RunPreloaded starts this test binary again with it). libfiu asks our callback before
@@ -78,4 +78,4 @@ class FaultInjector {
   std::map<Call, int> injected_;
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

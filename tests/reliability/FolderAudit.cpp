@@ -9,8 +9,9 @@
 #include "engine/persistence/AtomicFile.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveSystem.h"
+#include "support/TempFolder.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,27 +68,19 @@ void CheckRope(const std::string& name, const DataRopeSystem& data, bool gameWri
 class ScratchCopy {
  public:
   explicit ScratchCopy(const fs::path& folder) {
-    std::string pattern = (fs::temp_directory_path() / "lumora-audit-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return;
-    path_ = pattern;
+    if (scratch_.path().empty()) return;
     std::error_code ec;
     for (const char* suffix : {"", "-wal"}) {
       const fs::path from = folder / (std::string(kPrefsFile) + suffix);
-      if (fs::exists(from, ec)) fs::copy_file(from, path_ / from.filename(), ec);
+      if (fs::exists(from, ec)) fs::copy_file(from, scratch_ / from.filename().string(), ec);
       if (ec) error_ = "cannot copy " + from.string() + ": " + ec.message();
     }
   }
-  ~ScratchCopy() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchCopy(const ScratchCopy&) = delete;
-  ScratchCopy& operator=(const ScratchCopy&) = delete;
-  fs::path Database() const { return path_ / kPrefsFile; }
+  fs::path Database() const { return scratch_ / kPrefsFile; }
   const std::string& error() const { return error_; }
 
  private:
-  fs::path path_;
+  TempFolder scratch_{"lumora-audit"};
   std::string error_;
 };
 
@@ -195,4 +188,4 @@ std::string FolderAudit::Problems() const {
   return out;
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // What a data folder holds when no game runs on it, checked the way the next start will meet it: the
 // preference database through SQLite itself (a copy, so the check changes nothing), every save file
@@ -37,4 +37,4 @@ bool IsSaveFileName(const std::string& name);
 // Parses `text` with the reader for `name`, round-trips what it accepts and returns the problems found.
 std::vector<std::string> CheckSaveText(const std::string& name, const std::string& text, bool gameWritten);
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -31,8 +31,8 @@
 namespace lumora {
 namespace {
 
-using testing::FaultInjector;
-using testing::FolderAudit;
+using test::FaultInjector;
+using test::FolderAudit;
 using Call = FaultInjector::Call;
 using Plan = FaultInjector::Plan;
 
@@ -62,7 +62,7 @@ SaveLines SaveLinesSince(uint64_t from) {
   return lines;
 }
 
-class IoFaults : public testing::GameFixture {
+class IoFaults : public test::GameFixture {
  protected:
   // True when this process can inject faults. Otherwise the test is run again in a process that has the
   // wrappers preloaded, and its verdict becomes this test's.
@@ -127,7 +127,7 @@ class IoFaults : public testing::GameFixture {
     const SaveLines lines = SaveLinesSince(from);
     const auto state = State();
     EXPECT_EQ(state["gameState"], "GAME");
-    for (const std::string& p : testing::StateProblems(state)) ADD_FAILURE() << p;
+    for (const std::string& p : test::StateProblems(state)) ADD_FAILURE() << p;
     const FolderAudit audit = FolderAudit::Of(folder_.path());
     EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
     EXPECT_EQ(audit.temporaries, 0) << "a failed save left its temporary";
@@ -203,12 +203,12 @@ class IoFaults : public testing::GameFixture {
                                                            {"faultsHandled", handled_},
                                                            {"gameSaves", gameSaves_}};
     for (const auto& [call, n] : injector_->injected()) figures.emplace_back(FaultInjector::NameOf(call), n);
-    testing::ReportFigures("io faults, " + name, figures);
+    test::ReportFigures("io faults, " + name, figures);
   }
 
   std::unique_ptr<FaultInjector> injector_;
   std::mt19937_64 random_{20240602};
-  testing::Monkey monkey_{20240602, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0}};
+  test::Monkey monkey_{20240602, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0}};
   std::map<int, std::string> good_;
   int handled_ = 0;
   int failedSaves_ = 0;
@@ -316,11 +316,11 @@ TEST_F(IoFaults, FirstStartRidesOutAFailedWrite) {
 // every command still gets its answer, the folder stays whole between commands, and a later run on a
 // healthy disk starts and saves again.
 TEST(IoFaultsUnderFiuRun, DriverAnswersEveryCommandAndKeepsItsFilesWhole) {
-  ASSERT_FALSE(testing::ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
+  ASSERT_FALSE(test::ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
   const std::string preloads = FaultInjector::PreloadFolder();
   ASSERT_FALSE(preloads.empty())
       << "libfiu is not installed; scripts/deps.sh installs fiu-utils and libfiu-dev";
-  testing::TempFolder folder;
+  test::TempFolder folder;
   {
     // A returning player's store, rich enough to buy (and save) a lot.
     std::string error;
@@ -349,20 +349,20 @@ TEST(IoFaultsUnderFiuRun, DriverAnswersEveryCommandAndKeepsItsFilesWhole) {
     std::ofstream(suppressions) << "leak:fiu_run_preload.so\n";
     environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
   }
-  testing::ChildDriver child({.dataFolder = folder.path(),
-                              .seed = 5,
-                              .wrapper = wrapper,
-                              .environment = environment,
-                              .stderrFile = folder.path() / "driver-stderr.txt"});
+  test::ChildDriver child({.dataFolder = folder.path(),
+                           .seed = 5,
+                           .wrapper = wrapper,
+                           .environment = environment,
+                           .stderrFile = folder.path() / "driver-stderr.txt"});
   std::string error;
   ASSERT_TRUE(child.Start(&error)) << error;
   ASSERT_TRUE(child.Ask("advance 0.1"));
-  testing::Monkey monkey(5, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0});
+  test::Monkey monkey(5, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0});
   int commands = 0;
   for (int i = 0; i < 150; ++i) {
     auto state = child.State();
     ASSERT_TRUE(state) << "no answer to state";
-    for (const std::string& p : testing::StateProblems(*state)) ADD_FAILURE() << p;
+    for (const std::string& p : test::StateProblems(*state)) ADD_FAILURE() << p;
     for (const std::string& command : monkey.NextAction(*state)) {
       auto answer = child.Ask(command);
       ASSERT_TRUE(answer && answer->is_object() && answer->contains("ok")) << "no answer to " << command;
@@ -386,7 +386,7 @@ TEST(IoFaultsUnderFiuRun, DriverAnswersEveryCommandAndKeepsItsFilesWhole) {
   EXPECT_EQ(child.Quit(), 0);
 
   // On a healthy disk the next run starts where the faulty one left its files.
-  testing::ChildDriver healthy(
+  test::ChildDriver healthy(
       {.dataFolder = folder.path(), .seed = 6, .stderrFile = folder.path() / "driver-stderr.txt"});
   ASSERT_TRUE(healthy.Start(&error)) << error;
   ASSERT_TRUE(healthy.Ask("advance 0.5"));
@@ -401,7 +401,7 @@ TEST(IoFaultsUnderFiuRun, DriverAnswersEveryCommandAndKeepsItsFilesWhole) {
   const FolderAudit audit = FolderAudit::Of(folder.path());
   EXPECT_TRUE(audit.problems.empty()) << audit.Problems();
   EXPECT_EQ(audit.temporaries, 0);
-  testing::ReportFigures(
+  test::ReportFigures(
       "io faults under fiu-run",
       {{"commands", commands}, {"saveErrors", saveErrors}, {"preferenceErrors", storeErrors}});
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -55,4 +55,4 @@ std::vector<std::string> Monkey::NextAction(const Json& state) {
   return {Advance(wait ? options_.longAdvanceMax : options_.shortAdvanceMax)};
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

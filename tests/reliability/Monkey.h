@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // A player who taps whatever the screen shows: every button in the `buttons` map of the driver's state,
 // every touch target, rewarded advertisements that end every way, and time passing between. It knows no
@@ -44,4 +44,4 @@ class Monkey {
   Options options_;
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -21,8 +21,8 @@
 namespace lumora {
 namespace {
 
-using testing::ChildDriver;
-using testing::FolderAudit;
+using test::ChildDriver;
+using test::FolderAudit;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
@@ -88,7 +88,7 @@ class Soak {
       return false;
     }
     state_ = *state;
-    for (const std::string& p : testing::StateProblems(state_))
+    for (const std::string& p : test::StateProblems(state_))
       ADD_FAILURE() << p << " after " << gameSeconds_ << " s";
     return true;
   }
@@ -139,7 +139,7 @@ class Soak {
   }
 
   // One action of the monkey, then now and then a crash or an in-game restart.
-  bool Act(testing::Monkey& monkey) {
+  bool Act(test::Monkey& monkey) {
     if (!CheckState()) return false;
     for (const std::string& command : monkey.NextAction(state_))
       if (!Run(command)) return false;
@@ -174,8 +174,8 @@ class Soak {
   void Play(double targetSeconds, double wallBudget) {
     const auto started = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
-    testing::Monkey monkey(random_(),
-                           {.shortAdvanceMax = 2.0, .longAdvanceMax = 120.0, .longAdvanceShare = 0.25});
+    test::Monkey monkey(random_(),
+                        {.shortAdvanceMax = 2.0, .longAdvanceMax = 120.0, .longAdvanceShare = 0.25});
     if (!Start(random_())) return;
     while (gameSeconds_ < targetSeconds && elapsed() < wallBudget) {
       const int burst = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);
@@ -192,22 +192,21 @@ class Soak {
 
   void Report() const {
     const double hours = gameSeconds_ / 3600.0;
-    testing::ReportFigures("soak",
-                           {{"gameHours", hours},
-                            {"reachedTarget", reachedTarget_ ? 1 : 0},
-                            {"actions", actions_},
-                            {"idleStretches", idles_},
-                            {"presses", presses_},
-                            {"restarts", restarts_},
-                            {"crashes", crashes_},
-                            {"explainedErrors", explainedErrors_},
-                            {"wallSeconds", wallSeconds_},
-                            {"gameHoursPerWallMinute", wallSeconds_ > 0 ? hours * 60 / wallSeconds_ : 0},
-                            {"money", state_.value("money", 0.0)},
-                            {"map", state_.value("map", 0)},
-                            {"addLevel", state_.value("addLevel", 0)},
-                            {"mergeLevel", state_.value("mergeLevel", 0)},
-                            {"incomeLevel", state_.value("incomeLevel", 0)}});
+    test::ReportFigures("soak", {{"gameHours", hours},
+                                 {"reachedTarget", reachedTarget_ ? 1 : 0},
+                                 {"actions", actions_},
+                                 {"idleStretches", idles_},
+                                 {"presses", presses_},
+                                 {"restarts", restarts_},
+                                 {"crashes", crashes_},
+                                 {"explainedErrors", explainedErrors_},
+                                 {"wallSeconds", wallSeconds_},
+                                 {"gameHoursPerWallMinute", wallSeconds_ > 0 ? hours * 60 / wallSeconds_ : 0},
+                                 {"money", state_.value("money", 0.0)},
+                                 {"map", state_.value("map", 0)},
+                                 {"addLevel", state_.value("addLevel", 0)},
+                                 {"mergeLevel", state_.value("mergeLevel", 0)},
+                                 {"incomeLevel", state_.value("incomeLevel", 0)}});
   }
 
   double gameSeconds() const { return gameSeconds_; }
@@ -244,7 +243,7 @@ class Soak {
 
 TEST(Soak, HoursOfPlayKeepTheGameAndItsFilesSound) {
   ASSERT_FALSE(ChildDriver::DriverPath().empty()) << "LUMORA_DRIVER names the driver to play";
-  testing::TempFolder folder;
+  test::TempFolder folder;
   {
     // A wallet that buys whatever is offered, so that the hours go to merges, upgrades, new maps and
     // knitting rather than to saving up.

@@ -8,7 +8,7 @@
 
 #include "persistence/PrefUtility.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -82,4 +82,4 @@ void ReportFigures(const std::string& name, const std::vector<std::pair<std::str
   std::cout << line << std::endl;
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // What every state the driver reports must hold, whatever was pressed: finite, non-negative wallet and
 // levels, a known game state, and no more reels than active slots once the state reports them.
@@ -22,4 +22,4 @@ double DefaultOfStoredValue(const std::string& key);
 // Prints one line of figures ("[ figures ] name: a=1 b=2") and records them on the running test.
 void ReportFigures(const std::string& name, const std::vector<std::pair<std::string, double>>& figures);
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -32,9 +32,10 @@
 #include "platform/gl/SpriteStyles.h"
 #include "platform/gl/TextLayout.h"
 #include "platform/gl/ViewFrustum.h"
+#include "support/Skips.h"
 #include "support/TempFolder.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
@@ -308,7 +309,7 @@ TEST(SdlAudioDeviceTest, TheMixerAddsVoicesAtTheirVolumes) {
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!atlas.Load(FontAtlas::DefaultFontPath())) GTEST_SKIP() << "no DejaVu font here";
+    if (!atlas.Load(FontAtlas::DefaultFontPath())) LUMORA_SKIP_OR_FAIL("no DejaVu font here");
   }
   Rect Lay(std::string_view text, Rect box, float size, Text::Align align = Text::Align::Center) {
     batch.Clear();
@@ -650,6 +651,6 @@ TEST(ParticleViewTest, EachPlayBurstsAgainAndEndsWithItsDuration) {
 }
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

@@ -9,7 +9,7 @@
 #include "frame/MainLevelManager.h"
 #include "platform/gl/RenderTarget.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 class KeptPictureTest : public ClientFixture {
@@ -97,6 +97,6 @@ TEST_F(KeptPictureTest, TheWindowShowsTheKeptPicture) {
 }
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

@@ -19,7 +19,7 @@
 #include "knitting/KnittingSystem.h"
 #include "presentation/CameraManager.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 class KnittingRenderTest : public ClientFixture {
@@ -47,7 +47,7 @@ class KnittingRenderTest : public ClientFixture {
 };
 
 TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
-  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  LUMORA_REQUIRE_CLIENT(BootKnitting());
   ASSERT_TRUE(MainLevelManager::Instance);
   KnitItem* garment = Garment();
   ASSERT_TRUE(garment);
@@ -104,7 +104,7 @@ TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
 // A finger on a button as the window goes away: the press is cancelled, so the button the player never
 // released does nothing, even when the release arrives afterwards.
 TEST_F(KnittingRenderTest, LeavingTheWindowWithAFingerOnAButtonClicksNothing) {
-  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  LUMORA_REQUIRE_CLIENT(BootKnitting());
   auto* knitting = client().scene().FindObjectOfType<KnittingSystem>();
   ASSERT_TRUE(knitting && knitting->IsActive());
   const Button* home = UIInput::FindButton(client().scene(), "MenuKnitting.OnClick_Home");
@@ -140,7 +140,7 @@ TEST_F(KnittingRenderTest, LeavingTheWindowWithAFingerOnAButtonClicksNothing) {
 // Minimised with a finger on a colour: the finger lets go, knitting stops, and closing the window keeps
 // every stitch the rope was paid for.
 TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheStitches) {
-  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  LUMORA_REQUIRE_CLIENT(BootKnitting());
   KnitItem* garment = Garment();
   ASSERT_TRUE(garment);
   PointerHandler* colour = UIInput::FindHandler(client().scene(), "MenuKnitting.UIKnitItemColors[1]");
@@ -166,7 +166,7 @@ TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheSt
 }
 
 TEST_F(KnittingRenderTest, SharingRendersTheGarmentAndTellsThePlayerWhereItWent) {
-  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  LUMORA_REQUIRE_CLIENT(BootKnitting());
   ASSERT_TRUE(CameraManager::Instance);
   Hold({540.0f, 1100.0f}, 1.0);
   CameraManager::Instance->ShareKnitting();
@@ -185,7 +185,7 @@ TEST_F(KnittingRenderTest, SharingRendersTheGarmentAndTellsThePlayerWhereItWent)
 }
 
 TEST_F(KnittingRenderTest, TheRendererDrawsACameraIntoAPicture) {
-  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  LUMORA_REQUIRE_CLIENT(BootKnitting());
   ASSERT_TRUE(CameraManager::Instance && CameraManager::Instance->KnittingSSCamera);
   std::vector<uint8_t> rgba;
   EXPECT_FALSE(renderer().RenderCamera(*CameraManager::Instance->KnittingSSCamera, 0, 10, rgba));
@@ -204,6 +204,6 @@ TEST_F(KnittingRenderTest, TheRendererDrawsACameraIntoAPicture) {
 }
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

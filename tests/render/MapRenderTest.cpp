@@ -14,7 +14,7 @@
 #include "rope/OutputReelController.h"
 #include "ui/MenuGlobals.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 class MapRenderTest : public ClientFixture {
@@ -183,6 +183,6 @@ TEST_F(MapRenderTest, EverySpriteTheScreensNameHasALook) {
 }
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

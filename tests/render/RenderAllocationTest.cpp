@@ -8,7 +8,7 @@
 #include "RenderTestKit.h"
 #include "support/CountingAllocator.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 class RenderAllocationTest : public ClientFixture {};
@@ -39,6 +39,9 @@ TEST_F(RenderAllocationTest, RedrawingAFullMapAllocatesNothing) {
   }
 }
 
+// The address checker holds freed memory back, so resident size says nothing in its build: there the test
+// is left out rather than skipped.
+#ifndef __SANITIZE_ADDRESS__
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -47,9 +50,6 @@ long ResidentKb() {
 }
 
 TEST_F(RenderAllocationTest, FramesDrawnOffScreenDoNotPileUpInTheDriver) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the address checker holds freed memory back, so resident size says nothing here";
-#endif
   WriteDataFile("InputReelSave0.json", FullMapSave());
   LUMORA_BOOT_OR_SKIP();
   client().Advance(2.0);
@@ -64,8 +64,9 @@ TEST_F(RenderAllocationTest, FramesDrawnOffScreenDoNotPileUpInTheDriver) {
   for (int i = 0; i < 150; ++i) renderer().RenderFrame(in);
   EXPECT_LT(ResidentKb() - before, 20 * 1024) << "kB more resident after 150 frames";
 }
+#endif  // __SANITIZE_ADDRESS__
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

@@ -17,9 +17,10 @@
 #include "platform/desktop/DesktopClient.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/gl/GlRenderer.h"
+#include "support/Skips.h"
 #include "support/TempFolder.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // One frame's pixels with ways to look at places in it.
 struct Frame {
@@ -79,8 +80,8 @@ inline std::string FullMapSave() {
          "]}]}";
 }
 
-// The window client on a fresh data folder, scripted (virtual clock, drawn off-screen, silent). Every test
-// skips, never fails, on a machine that cannot give it a GL context.
+// The window client on a fresh data folder, scripted (virtual clock, drawn off-screen, silent). A test
+// skips on a machine that cannot give it a GL context, and fails when the client fails to start otherwise.
 class ClientFixture : public ::testing::Test {
  protected:
   static constexpr int kWidth = 540;
@@ -102,7 +103,7 @@ class ClientFixture : public ::testing::Test {
     prefs->SetFloat(key, value);
   }
 
-  // False when there is no GL here; the caller skips.
+  // False when the client did not start; startFailure_ says why (LUMORA_BOOT_OR_SKIP reads it).
   bool Boot(int width = kWidth, int height = kHeight) {
     ClientOptions options;
     options.dataDir = folder_.path().string();
@@ -110,10 +111,15 @@ class ClientFixture : public ::testing::Test {
     options.windowWidth = width;
     options.windowHeight = height;
     client_ = std::make_unique<DesktopClient>(options);
+    startFailure_ = DesktopClient::eStartFailure::NONE;
     if (client_->Start()) return true;
+    startFailure_ = client_->StartFailure();
     client_.reset();
     return false;
   }
+  // Only a machine without a GL context may skip; a client that fails to start for any other reason (a
+  // shader that does not compile, a data folder it cannot use) fails the test.
+  bool StartFailureMaySkip() const { return startFailure_ == DesktopClient::eStartFailure::NO_GL_CONTEXT; }
 
   DesktopClient& client() { return *client_; }
   GlRenderer& renderer() { return client_->renderer(); }
@@ -153,13 +159,19 @@ class ClientFixture : public ::testing::Test {
 
   TempFolder folder_;
   std::unique_ptr<DesktopClient> client_;
+  DesktopClient::eStartFailure startFailure_ = DesktopClient::eStartFailure::NONE;
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
-#define LUMORA_BOOT_OR_SKIP(...)                                             \
-  do {                                                                       \
-    if (!Boot(__VA_ARGS__)) GTEST_SKIP() << "no GL context on this machine"; \
+// Boots through `booted` (a call of this fixture's): a missing GL context skips where skips are allowed
+// (never under ./test, which installs Mesa); any other failure to start fails.
+#define LUMORA_REQUIRE_CLIENT(booted)                                                              \
+  do {                                                                                             \
+    if (booted) break;                                                                             \
+    if (StartFailureMaySkip()) LUMORA_SKIP_OR_FAIL("no GL context on this machine");               \
+    FAIL() << "the client did not start (" << static_cast<int>(startFailure_) << "); see the log"; \
   } while (false)
+#define LUMORA_BOOT_OR_SKIP(...) LUMORA_REQUIRE_CLIENT(Boot(__VA_ARGS__))
 
 #endif  // LUMORA_HAS_DESKTOP

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 class SceneDrawingTest : public ClientFixture {
@@ -136,6 +136,6 @@ TEST_F(SceneDrawingTest, WorldLabelsAreDrawnWhereTheirObjectsProject) {
 }
 
 }  // namespace
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 #endif  // LUMORA_HAS_DESKTOP

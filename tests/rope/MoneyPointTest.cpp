@@ -16,7 +16,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class MoneyPointTest : public RopeFixture {
  protected:

@@ -19,7 +19,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class OutputReelTest : public RopeFixture {
  protected:

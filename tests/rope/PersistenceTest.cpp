@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class RopePersistenceTest : public RopeFixture {};
 

@@ -11,7 +11,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class RingTest : public RopeFixture {
  protected:

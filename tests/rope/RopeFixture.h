@@ -17,7 +17,7 @@
 #include "rope/RopeSystemController.h"
 #include "support/GameFixture.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // The whole game with the current map at hand. Start() boots a fresh game on an empty data folder, so a
 // test may start several in turn; remote values go in first.
@@ -80,4 +80,4 @@ class RopeFixture : public GameFixture {
   void HoldRotor() { Map().IsEnabled = false; }
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -17,7 +17,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class SpeedModelTest : public RopeFixture {
  protected:

@@ -10,7 +10,7 @@
 namespace lumora {
 namespace {
 
-using testing::RopeFixture;
+using test::RopeFixture;
 
 class SteadyPlayAllocationTest : public RopeFixture {
  protected:
@@ -18,7 +18,7 @@ class SteadyPlayAllocationTest : public RopeFixture {
   int AllocatingFrames(double seconds) {
     int frames = 0;
     for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-      testing::AllocationCount count;
+      test::AllocationCount count;
       game().Frame();
       if (count.Stop() > 0) ++frames;
     }
@@ -69,7 +69,7 @@ TEST_F(SteadyPlayAllocationTest, ANeverSoldReelWindsNewRollsWithoutAllocating) {
   for (int i = 0; i < 60 * 240 && Output().RollCount() < rollsBefore + 4; ++i) {
     Map().OnTouchDown({0.0f, 0.0f});
     Map().OnTouchUp();
-    testing::AllocationCount count;
+    test::AllocationCount count;
     game().Frame();
     if (count.Stop() > 0) ++allocatingFrames;
   }
@@ -104,7 +104,7 @@ TEST_F(SteadyPlayAllocationTest, PaymentsAndWindingAfterASaleAllocateNothingPerF
   for (int i = 0; i < 60 * 20 && (payments < 2 || fillSteps < 2); ++i) {
     const float turnBefore = Group().MoneyTotalRotate;
     const float windBefore = Output().RotationToRoll;
-    testing::AllocationCount count;
+    test::AllocationCount count;
     game().Frame();
     if (count.Stop() > 0) ++allocatingFrames;
     if (Group().MoneyTotalRotate < turnBefore) ++payments;

@@ -30,7 +30,7 @@ GameView Offer(bool closeShown) {
 }
 
 Bot Make(BotKind kind, bool ads) {
-  return Bot(BotSpec{kind, ads, 0}, EconomyModel());
+  return Bot(BotSettings{kind, ads, 0}, EconomyModel());
 }
 
 TEST(Bot, OnlyBotsThatWatchAdvertisementsClaimOffers) {

@@ -14,7 +14,7 @@
 namespace lumora {
 namespace {
 
-class SharedRulesTest : public testing::GameFixture {
+class SharedRulesTest : public test::GameFixture {
  protected:
   // A fresh game on `remote` with the ring `levels` saved on map 0, played for `seconds` after start.
   GameView Play(const std::string& remote, const std::vector<int>& levels, double seconds) {

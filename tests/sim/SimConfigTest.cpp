@@ -77,7 +77,7 @@ TEST(SimConfig, BaseValuesOfTheWrongKindAreRefusedAsTheGameWould) {
 }
 
 TEST(SimConfig, EveryProblemIsReportedAndNothingRuns) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   const auto base = folder.path() / "base.json";
   std::ofstream(base) << R"({"ExponentialIncomePrice": "high", "Typo": 1})";
   const auto out = folder.path() / "out";
@@ -107,7 +107,7 @@ TEST(SimConfig, BadOptionsAreReportedWithTheirFlag) {
                            "--jobs takes", "unknown argument '--frobnicate'"})
     EXPECT_NE(all.find(part), std::string::npos) << part << " in\n" << all;
   EXPECT_FALSE(ParseSimOptions({"--bot", "idle", "--taps", "3"}).errors.empty());
-  EXPECT_DOUBLE_EQ(ParseSimOptions({"--bot", "tapper"}).options.bot.tapsPerSecond, BotSpec::kDefaultTaps);
+  EXPECT_DOUBLE_EQ(ParseSimOptions({"--bot", "tapper"}).options.bot.tapsPerSecond, BotSettings::kDefaultTaps);
 }
 
 TEST(SimConfig, AGridVariesTheFirstKeySlowestWithValuesAsTyped) {

@@ -26,15 +26,15 @@ std::string Read(const fs::path& file) {
 
 class SimRunTest : public ::testing::Test {
  protected:
-  RunSpec Spec(const std::string& name, BotKind kind, double minutes) {
-    RunSpec spec;
-    spec.runDir = folder_.path() / name;
-    fs::create_directories(spec.runDir);
-    spec.bot.kind = kind;
-    spec.bot.tapsPerSecond = kind == BotKind::Tapper ? BotSpec::kDefaultTaps : 0;
-    spec.hours = minutes / 60.0;
-    spec.sampleSeconds = 5;
-    return spec;
+  RunSettings Settings(const std::string& name, BotKind kind, double minutes) {
+    RunSettings settings;
+    settings.runDir = folder_.path() / name;
+    fs::create_directories(settings.runDir);
+    settings.bot.kind = kind;
+    settings.bot.tapsPerSecond = kind == BotKind::Tapper ? BotSettings::kDefaultTaps : 0;
+    settings.hours = minutes / 60.0;
+    settings.sampleSeconds = 5;
+    return settings;
   }
   fs::path WriteConfig(const Json& values) {
     const fs::path file = folder_.path() / "remote_config.json";
@@ -42,12 +42,12 @@ class SimRunTest : public ::testing::Test {
     return file;
   }
 
-  testing::TempFolder folder_;
+  test::TempFolder folder_;
 };
 
 TEST_F(SimRunTest, TheSameSeedPlaysTheSameGame) {
-  RunSpec a = Spec("a", BotKind::Greedy, 1.5);
-  RunSpec b = Spec("b", BotKind::Greedy, 1.5);
+  RunSettings a = Settings("a", BotKind::Greedy, 1.5);
+  RunSettings b = Settings("b", BotKind::Greedy, 1.5);
   a.bot.ads = b.bot.ads = true;
   const Json first = RunSimulation(a);
   const Json second = RunSimulation(b);
@@ -63,16 +63,16 @@ TEST_F(SimRunTest, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
-  RunSpec spec = Spec("generous", BotKind::Tapper, 1);
-  spec.remoteConfig = WriteConfig(Json{{"BaseAddRopePrice", 1},
-                                       {"IncrementalAddRopePrice", 0},
-                                       {"BaseMergePrice", 1},
-                                       {"IncrementalMergePrice", 0},
-                                       {"KnitButtonShowLevel", 2},
-                                       {"IsNewMapEnable", true},
-                                       {"NewMapButtonShowLevel", 2},
-                                       {"NewMapRopeLimit", 60}});
-  const Json report = RunSimulation(spec);
+  RunSettings settings = Settings("generous", BotKind::Tapper, 1);
+  settings.remoteConfig = WriteConfig(Json{{"BaseAddRopePrice", 1},
+                                           {"IncrementalAddRopePrice", 0},
+                                           {"BaseMergePrice", 1},
+                                           {"IncrementalMergePrice", 0},
+                                           {"KnitButtonShowLevel", 2},
+                                           {"IsNewMapEnable", true},
+                                           {"NewMapButtonShowLevel", 2},
+                                           {"NewMapRopeLimit", 60}});
+  const Json report = RunSimulation(settings);
   ASSERT_FALSE(report.contains("error")) << report.dump();
   const Json& m = report["milestones"];
   for (const char* name : {"first reel", "first merge", "knitting button", "next-map unlock", "map 1"})
@@ -82,7 +82,7 @@ TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
   EXPECT_LT(m["next-map unlock"].get<double>(), m["map 1"].get<double>());
   EXPECT_EQ(report["final"]["map"], 1);
   // The purchases file says what was bought, when and for how much.
-  const std::string purchases = Read(spec.runDir / "purchases.csv");
+  const std::string purchases = Read(settings.runDir / "purchases.csv");
   EXPECT_NE(purchases.find(",0,add reel,1,1,money,"), std::string::npos) << purchases.substr(0, 400);
   EXPECT_NE(purchases.find(",merge,"), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST(SimParts, ARunThatNeverGotThereCountsAsLaterThanAll) {
 }
 
 TEST(SimParts, ChildrenRunAtMostJobsAtATimeAndReportTheirStatus) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   std::vector<ChildJob> jobs;
   for (int i = 0; i < 5; ++i)
     jobs.push_back({{"/bin/sh", "-c", "echo run " + std::to_string(i) + "; exit " + std::to_string(i)},

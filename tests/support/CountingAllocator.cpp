@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace lumora::testing {
+namespace lumora::test {
 namespace {
 
 std::atomic<bool> counting{false};
@@ -48,12 +48,12 @@ long AllocationCount::Stop() {
   return allocations;
 }
 
-}  // namespace lumora::testing
+}  // namespace lumora::test
 
 namespace {
 
 void* Allocate(std::size_t size, std::size_t alignment = 0) {
-  lumora::testing::Note();
+  lumora::test::Note();
   if (size == 0) size = 1;
   void* p = alignment > alignof(std::max_align_t)
                 ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)

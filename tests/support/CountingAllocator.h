@@ -2,7 +2,7 @@
 
 // A binary linked with lumora_counting_allocator replaces the global operator new with one that counts
 // while asked to: how the tests and the bench prove that steady play allocates nothing.
-namespace lumora::testing {
+namespace lumora::test {
 
 // Told of each allocation made while counting is on. It runs inside operator new, so it must not allocate
 // (or must switch counting off around what does).
@@ -25,4 +25,4 @@ class AllocationCount {
   long Stop();
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

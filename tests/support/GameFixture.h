@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "support/TempFolder.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 // The whole game, headless, in a fresh data folder. Write files (remote values, saves) before Boot().
 class GameFixture : public ::testing::Test {
@@ -54,4 +54,4 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<Driver> driver_;
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -14,7 +14,7 @@
 #include "ui/MenuGame.h"
 #include "ui/UIUpgradeItem.h"
 
-namespace lumora::testing {
+namespace lumora::test {
 
 class HudFixture : public GameFixture {
  protected:
@@ -64,4 +64,4 @@ class HudFixture : public GameFixture {
   }
 };
 
-}  // namespace lumora::testing
+}  // namespace lumora::test

@@ -23,7 +23,7 @@ namespace {
 
 using S = UIUpgradeItem::eStatus;
 
-class MenuGameTest : public testing::HudFixture {};
+class MenuGameTest : public test::HudFixture {};
 
 TEST_F(MenuGameTest, AddButtonShowsMaxWithEverySlotTakenEvenWhenRich) {
   BootAndStart();

@@ -13,7 +13,7 @@
 namespace lumora {
 namespace {
 
-class MyRopesTest : public testing::HudFixture {
+class MyRopesTest : public test::HudFixture {
  protected:
   UIMyRopes& Panel() { return *Menu().UIMyRopesPanel; }
   std::vector<bool> Locked() {

@@ -16,7 +16,7 @@
 namespace lumora {
 namespace {
 
-class UpgradeManagerTest : public testing::HudFixture {
+class UpgradeManagerTest : public test::HudFixture {
  protected:
   UpgradeManager& Upgrades() { return *UpgradeManager::Instance; }
   std::string LastPlacement() {

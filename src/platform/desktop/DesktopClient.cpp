@@ -121,6 +121,7 @@ bool DesktopClient::Start() {
   dataFolder_ = ResolveDataFolder(options_.dataDir);
   if (dataFolder_.empty()) {
     Log::Error("client: no usable data folder");
+    startFailure_ = eStartFailure::NO_DATA_FOLDER;
     return false;
   }
   renderer_ = std::make_unique<GlRenderer>();
@@ -128,7 +129,14 @@ bool DesktopClient::Start() {
   std::thread font([renderer = renderer_.get()] { renderer->PrepareFont(); });
   const bool opened = OpenWindow();
   font.join();
-  if (!opened || !renderer_->Initialize()) return false;
+  if (!opened) {
+    startFailure_ = eStartFailure::NO_GL_CONTEXT;
+    return false;
+  }
+  if (!renderer_->Initialize()) {
+    startFailure_ = eStartFailure::RENDERER;
+    return false;
+  }
   look_.Attach(*renderer_);
   Boot();
   return true;

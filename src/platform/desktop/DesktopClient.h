@@ -35,6 +35,9 @@ class DesktopClient {
 
   // Opens the window and a GL context and boots the game. False (with a log line) when either fails.
   bool Start();
+  // Why Start failed. Only a machine without a display or GL context is not the client's own fault.
+  enum class eStartFailure { NONE, NO_DATA_FOLDER, NO_GL_CONTEXT, RENDERER };
+  eStartFailure StartFailure() const { return startFailure_; }
   // Plays until the window closes, or through the scripted frames (and writes the screenshot). Returns the
   // process exit code.
   int Run();
@@ -87,6 +90,7 @@ class DesktopClient {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoStarted_ = false;
+  eStartFailure startFailure_ = eStartFailure::NONE;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<ClientScene> session_;
