@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bonus/BonusWindow.h"
 #include "bonus/FactoryPopup.h"
 #include "bonus/OfferCycle.h"
 #include "bonus/SellWindow.h"
@@ -494,10 +495,10 @@ Sequence BonusManager::ITimedBonus(eTimed kind, int multiplier, int time) {
   StartTimed(kind, multiplier);
   // Each second is counted from the start, so frame rounding never adds up over a long bonus.
   const double start = Time::time();
-  for (int step = 1; state.secondsLeft > 0; ++step) {
-    --state.secondsLeft;
+  for (int step = 0; step < BonusWindow::Length(time); ++step) {
+    state.secondsLeft = BonusWindow::Shown(time, step);
     SetBonusUIText(uiIndex, state.secondsLeft);
-    co_await WaitSeconds(start + step - Time::time());
+    co_await WaitSeconds(start + step + 1 - Time::time());
   }
   EndTimed(kind, multiplier);
   state = TimedState{};
