@@ -182,7 +182,8 @@ float GameConfigManager::CachedGain(GainTable& table, int rpLevel, int incLevel,
   if (table.incomeLevel != incLevel || static_cast<int>(table.gains.size()) != levels) {
     table.gains.resize(static_cast<size_t>(levels));
     for (int l = 0; l < levels; ++l)
-      table.gains[static_cast<size_t>(l)] = roll ? ComputeRollGain(l, incLevel) : ComputeMoneyPointGain(l, incLevel);
+      table.gains[static_cast<size_t>(l)] =
+          roll ? ComputeRollGain(l, incLevel) : ComputeMoneyPointGain(l, incLevel);
     table.incomeLevel = incLevel;
   }
   return table.gains[static_cast<size_t>(rpLevel)];

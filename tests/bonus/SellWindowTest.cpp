@@ -11,10 +11,15 @@ TEST(SellWindow, CountdownStepsDownOneStepAFrameAtItsTimes) {
     float elapsed;
     int multiplier, next;
   } cases[] = {
-      {0, 5, 5},     {3.5f, 5, 5},  {3.6f, 5, 4}, {7.1f, 4, 3},
-      {10.6f, 3, 2}, {14.9f, 2, 2}, {12, 5, 2},  // a long frame jumps straight to the step its time has
-                                                 // reached
-      {8, 2, 2},                                 // never up again
+      {0, 5, 5},
+      {3.5f, 5, 5},
+      {3.6f, 5, 4},
+      {7.1f, 4, 3},
+      {10.6f, 3, 2},
+      {14.9f, 2, 2},
+      {12, 5, 2},  // a long frame jumps straight to the step its time has
+                   // reached
+      {8, 2, 2},   // never up again
   };
   for (const auto& c : cases)
     EXPECT_EQ(SellWindow::CountdownStep(c.elapsed, c.multiplier), c.next)

@@ -137,7 +137,8 @@ TEST_F(WalletTest, VibrationDefaultFollowsTheRemoteValueOnceLoaded) {
   WriteDataFile("remote_config.json", R"({"HapticDefaultAndroid": true})");
   BootAndStart();
   EXPECT_TRUE(PrefUtility::GetVibrationState());
-  EXPECT_TRUE(GlobalVariables::IsHapticActive) << "the settings menu reads the flags again after the remote values";
+  EXPECT_TRUE(GlobalVariables::IsHapticActive)
+      << "the settings menu reads the flags again after the remote values";
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST_F(AdvertisingTest, OnlyAFinishedAdvertisementGrants) {
 TEST_F(AdvertisingTest, CountsHierarchicalAndPopupEvents) {
   uint64_t mark = NextEvent();
   Request("RW_Bonus_XMoney_Popup");
-  EXPECT_EQ(EventNamesSince(mark), (std::vector<std::string>{"RW_Total", "RW_Bonus", "RW_Bonus_XMoney",
-                                                             "RW_Bonus_XMoney_Popup", "RW_Popup", "RW_Shown"}));
+  EXPECT_EQ(EventNamesSince(mark),
+            (std::vector<std::string>{"RW_Total", "RW_Bonus", "RW_Bonus_XMoney", "RW_Bonus_XMoney_Popup",
+                                      "RW_Popup", "RW_Shown"}));
   mark = NextEvent();
   Request("RW_Bonus_ScaleSlot");
   EXPECT_EQ(EventNamesSince(mark),

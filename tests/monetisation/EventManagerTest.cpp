@@ -47,7 +47,8 @@ TEST_F(EventManagerTest, HierarchicalNames) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Names([&] { em.Event("RW_Bonus_XMoney_Button", false); }),
             (V{"RW_Total", "RW_Bonus", "RW_Bonus_XMoney", "RW_Bonus_XMoney_Button"}));
-  EXPECT_EQ(Names([&] { em.Event("RW_Bonus_Rope_Popup", false); }), (V{"RW_Total", "RW_Bonus", "RW_Bonus_Rope_Popup"}));
+  EXPECT_EQ(Names([&] { em.Event("RW_Bonus_Rope_Popup", false); }),
+            (V{"RW_Total", "RW_Bonus", "RW_Bonus_Rope_Popup"}));
   EXPECT_EQ(Names([&] { em.Event("RW_Knit_Model_Button_4", false); }),
             (V{"RW_Total", "RW_Knit", "RW_Knit_Model", "RW_Knit_Model_Button", "RW_Knit_Model_Button_4"}));
   EXPECT_EQ(Names([&] { em.Event("Click_AddRope", false); }), (V{"Click_AddRope"}));
@@ -78,8 +79,13 @@ TEST_F(EventManagerTest, LevelCompletedSendsAttributionTokensForLevelsTwoToSix) 
   struct Case {
     int level;
     std::string token;
-  } cases[] = {{2, s.tokenLevel2}, {3, s.tokenLevel3And6}, {4, s.tokenLevel4}, {5, s.tokenLevel5},
-               {6, s.tokenLevel3And6}, {7, ""}, {1, ""}};
+  } cases[] = {{2, s.tokenLevel2},
+               {3, s.tokenLevel3And6},
+               {4, s.tokenLevel4},
+               {5, s.tokenLevel5},
+               {6, s.tokenLevel3And6},
+               {7, ""},
+               {1, ""}};
   for (const Case& c : cases) {
     const size_t from = Events().size();
     em.LevelCompleted(c.level);

@@ -17,7 +17,14 @@ class HapticsService {
 };
 
 // Clips are synthesised by the platform; the game names them by id.
-enum class AudioClipId : int { None = -1, Whoosh = 0, SellRools = 1, Pop = 2, MergeWhoosh = 3, IncomeUpgrade = 4 };
+enum class AudioClipId : int {
+  None = -1,
+  Whoosh = 0,
+  SellRools = 1,
+  Pop = 2,
+  MergeWhoosh = 3,
+  IncomeUpgrade = 4
+};
 
 // Voices play one clip at a time; the game's audio sources map one to one onto voices.
 class AudioDevice {
@@ -43,7 +50,8 @@ class SocialSdk {
  public:
   virtual ~SocialSdk() = default;
   virtual bool IsInitialized() const = 0;
-  // Calls `done(success)` on the frame loop; `visibility(shown)` whenever the SDK covers or uncovers the game.
+  // Calls `done(success)` on the frame loop; `visibility(shown)` whenever the SDK covers or uncovers the
+  // game.
   virtual void Initialize(std::function<void(bool)> done, std::function<void(bool)> visibility) = 0;
   virtual void ActivateApp() = 0;
 };
