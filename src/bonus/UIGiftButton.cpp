@@ -200,6 +200,8 @@ void UIGiftButton::MakeReady() {
 void UIGiftButton::OnTapButton() {
   if (state_ != eState::READY) return;
   state_ = eState::OPENING;
+  openingGift_ = std::max(0, PrefUtility::GetGift());
+  Grant(openingGift_);
   StopIcon();
   if (btnGift) btnGift->interactable = false;
   if (!trnIcon) {
@@ -224,7 +226,7 @@ void UIGiftButton::OnTapButton() {
 }
 
 void UIGiftButton::AfterBurst() {
-  const int n = std::max(0, PrefUtility::GetGift());
+  const int n = openingGift_;
   if (n < kReelGifts) {
     ReelGift(n);
   } else {
@@ -232,7 +234,22 @@ void UIGiftButton::AfterBurst() {
   }
 }
 
-void UIGiftButton::Granted(int n) {
+float UIGiftButton::MoneyGiftPrice(int n) {
+  const GiftTimes times = Times();
+  return times.basePrice + times.stepPrice * static_cast<float>(n - 2);
+}
+
+// The gift is stored the moment the box is tapped: the burst and the flight only show it. The gift itself
+// is written before the count of opened boxes, so a kill between the two never loses it.
+void UIGiftButton::Grant(int n) {
+  if (n < kReelGifts) {
+    if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
+      MainLevelManager::Instance->ActiveRopeSystem->StoreReelMeshIndex(n + 1);
+  } else {
+    const float price = MoneyGiftPrice(n);
+    if (CoinManager::Instance) CoinManager::Instance->AddCoin(price);
+    if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Gift_Box", price);
+  }
   PrefUtility::SetGift(n + 1);
   PrefUtility::SetGiftTimer(Times().box);
 }
@@ -241,7 +258,6 @@ void UIGiftButton::ReelGift(int n) {
   auto finish = [this, n] {
     if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
       MainLevelManager::Instance->ActiveRopeSystem->SetReelMeshIndex(n + 1);
-    Granted(n);
     RestartCountdown();
   };
   if (!imgReel) {
@@ -280,22 +296,16 @@ void UIGiftButton::ReelGift(int n) {
 }
 
 void UIGiftButton::MoneyGift(int n) {
-  const GiftTimes times = Times();
-  const float price = times.basePrice + times.stepPrice * static_cast<float>(n - 2);
+  const float price = MoneyGiftPrice(n);
   if (TxtTimer) TxtTimer->text = "$" + TextUtility::MoneyToString(price, "0");
-  // Delayed calls rather than sequences: a gift opened just before the screen is left still pays.
+  // Delayed calls rather than sequences: they run even if the screen is left meanwhile.
   Tweens::DelayedCall(scene(), static_cast<float>(kMoneyFlowDelay),
-                      [this, n, price] {
-                        if (moneyFlow) {
-                          const Vec2 at = goButton ? UIRectOf(*goButton).Center() : Vec2(0.0f);
-                          moneyFlow->transform().setPosition(Vec3(at, 0.0f));
-                          moneyFlow->Amount = kMoneyFlowAmount;
-                          moneyFlow->Flow();
-                        }
-                        if (CoinManager::Instance) CoinManager::Instance->AddCoin(price);
-                        if (EventManager::Instance)
-                          EventManager::Instance->QuilloMoneyEvent("Gift_Box", price);
-                        Granted(n);
+                      [this] {
+                        if (!moneyFlow) return;
+                        const Vec2 at = goButton ? UIRectOf(*goButton).Center() : Vec2(0.0f);
+                        moneyFlow->transform().setPosition(Vec3(at, 0.0f));
+                        moneyFlow->Amount = kMoneyFlowAmount;
+                        moneyFlow->Flow();
                       })
       .SetUnscaled(true)
       .SetLink(gameObject());
