@@ -154,6 +154,43 @@ void BonusManager::Initialize() {
   }
   ReadOrders();
   SetNextPopup(config->PopUpTimeFirst);
+  StartSequence(IResumeTimed());
+}
+
+// A bonus running when the game was left carries on with the seconds it had: its advertisement was
+// watched. It waits for the map to be seated, since the special rope adds its reels to it.
+Sequence BonusManager::IResumeTimed() {
+  const std::vector<DataTimedBonus> running = SaveSystem::ReadAdsSystem().timedBonuses;
+  if (running.empty()) co_return;
+  while (!GameManager::Instance || !GameManager::Instance->IsSystemInitialized || !ActiveMap())
+    co_await NextFrame();
+  for (const DataTimedBonus& bonus : running) {
+    if (bonus.kind < 0 || bonus.kind >= kTimedKinds || bonus.secondsLeft <= 0 || bonus.multiplier < 1) {
+      Log::Error("BonusManager: stored bonus " + std::to_string(bonus.kind) + " x" +
+                 std::to_string(bonus.multiplier) + " for " + std::to_string(bonus.secondsLeft) +
+                 " s is not a bonus; dropped");
+      continue;
+    }
+    const auto kind = static_cast<eTimed>(bonus.kind);
+    if (ActiveFlag(kind)) continue;
+    Log::Info("BonusManager: " + std::string(Info(kind).boosterName) + " resumes with " +
+              std::to_string(bonus.secondsLeft) + " s left");
+    StartTimedBonus(kind, bonus.multiplier, bonus.secondsLeft);
+  }
+  // Whatever was dropped above is not carried on.
+  StoreTimed();
+}
+
+void BonusManager::StoreTimed() {
+  DataAdsSystem record = SaveSystem::ReadAdsSystem();
+  std::vector<DataTimedBonus> running;
+  for (int k = 0; k < kTimedKinds; ++k) {
+    const TimedState& state = timed_[static_cast<size_t>(k)];
+    if (state.storedSeconds > 0) running.push_back({k, state.multiplier, state.storedSeconds});
+  }
+  if (record.timedBonuses == running) return;
+  record.timedBonuses = std::move(running);
+  SaveSystem::SaveAdsSystem(record);
 }
 
 void BonusManager::ReadOrders() {
@@ -452,25 +489,29 @@ void BonusManager::TryTimed(eTimed kind, std::string_view type, int multiplier, 
       Log::Info("BonusManager: " + std::string(Info(kind).boosterName) + " already running; reward dropped");
       return;
     }
-    ActiveFlag(kind) = true;
-    if (kind == eTimed::AUTO_CLICK) AutoClickMultiplier = multiplier;
-    switch (kind) {
-      case eTimed::AUTO_CLICK:
-        StartSequence(IActivateAutoClick(multiplier, time));
-        break;
-      case eTimed::X_MONEY:
-        StartSequence(IActivate2XMoney(multiplier, time));
-        break;
-      case eTimed::X_SPEED:
-        StartSequence(ISpeedUp(multiplier, time));
-        break;
-      case eTimed::SPECIAL_ROPE:
-        StartSequence(IAddSpecialRope(multiplier, time));
-        break;
-    }
+    StartTimedBonus(kind, multiplier, time);
     if (cb) cb();
     BoosterUsed(Info(kind).boosterName, fromButton ? "button" : "popup");
   });
+}
+
+void BonusManager::StartTimedBonus(eTimed kind, int multiplier, int time) {
+  ActiveFlag(kind) = true;
+  if (kind == eTimed::AUTO_CLICK) AutoClickMultiplier = multiplier;
+  switch (kind) {
+    case eTimed::AUTO_CLICK:
+      StartSequence(IActivateAutoClick(multiplier, time));
+      break;
+    case eTimed::X_MONEY:
+      StartSequence(IActivate2XMoney(multiplier, time));
+      break;
+    case eTimed::X_SPEED:
+      StartSequence(ISpeedUp(multiplier, time));
+      break;
+    case eTimed::SPECIAL_ROPE:
+      StartSequence(IAddSpecialRope(multiplier, time));
+      break;
+  }
 }
 
 Sequence BonusManager::IActivateAutoClick(int multiplier, int time) {
@@ -496,12 +537,16 @@ Sequence BonusManager::ITimedBonus(eTimed kind, int multiplier, int time) {
   // Each second is counted from the start, so frame rounding never adds up over a long bonus.
   const double start = Time::time();
   for (int step = 0; step < BonusWindow::Length(time); ++step) {
+    // What is left of the bonus from this second on, stored as it begins.
+    state.storedSeconds = time - step;
+    StoreTimed();
     state.secondsLeft = BonusWindow::Shown(time, step);
     SetBonusUIText(uiIndex, state.secondsLeft);
     co_await WaitSeconds(start + step + 1 - Time::time());
   }
   EndTimed(kind, multiplier);
   state = TimedState{};
+  StoreTimed();
   DeactivateBonusUI(uiIndex);
 }
 

@@ -108,6 +108,8 @@ class BonusManager final : public Component {
   struct TimedState {
     int multiplier = 1;
     int secondsLeft = 0;
+    // The seconds in the advertising record: what a restart would resume with.
+    int storedSeconds = 0;
   };
   static size_t Slot(eTimed kind) { return static_cast<size_t>(kind); }
 
@@ -139,6 +141,10 @@ class BonusManager final : public Component {
   Sequence ISpeedUp(int multiplier, int time);
   Sequence IAddSpecialRope(int multiplier, int time);
   Sequence ITimedBonus(eTimed kind, int multiplier, int time);
+  void StartTimedBonus(eTimed kind, int multiplier, int time);
+  Sequence IResumeTimed();
+  // Writes the running bonuses to the advertising record when they changed.
+  void StoreTimed();
   Sequence IScaleSlotCoolDown(double seconds);
   Sequence ICheckFor5XSell();
   Sequence ISellWindow();

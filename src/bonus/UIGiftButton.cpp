@@ -189,6 +189,8 @@ void UIGiftButton::MakeReady() {
 void UIGiftButton::OnTapButton() {
   if (state_ != eState::READY) return;
   state_ = eState::OPENING;
+  openingGift_ = std::max(0, PrefUtility::GetGift());
+  Grant(openingGift_);
   StopIcon();
   if (btnGift) btnGift->interactable = false;
   if (!trnIcon) {
@@ -213,7 +215,7 @@ void UIGiftButton::OnTapButton() {
 }
 
 void UIGiftButton::AfterBurst() {
-  const int n = std::max(0, PrefUtility::GetGift());
+  const int n = openingGift_;
   if (GiftSchedule::Of(n, Times()).IsReel) {
     ReelGift(n);
   } else {
@@ -221,7 +223,18 @@ void UIGiftButton::AfterBurst() {
   }
 }
 
-void UIGiftButton::Granted(int n) {
+// The gift is stored the moment the box is tapped: the burst and the flight only show it. The gift itself
+// is written before the count of opened boxes, so a kill between the two never loses it.
+void UIGiftButton::Grant(int n) {
+  const GiftContent gift = GiftSchedule::Of(n, Times());
+  if (gift.IsReel) {
+    if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
+      MainLevelManager::Instance->ActiveRopeSystem->StoreReelMeshIndex(gift.ReelDesign);
+  } else {
+    const float price = gift.Money;
+    if (CoinManager::Instance) CoinManager::Instance->AddCoin(price);
+    if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Gift_Box", price);
+  }
   PrefUtility::SetGift(n + 1);
   PrefUtility::SetGiftTimer(Times().Box);
 }
@@ -230,7 +243,6 @@ void UIGiftButton::ReelGift(int n) {
   auto finish = [this, n] {
     if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
       MainLevelManager::Instance->ActiveRopeSystem->SetReelMeshIndex(GiftSchedule::Of(n, Times()).ReelDesign);
-    Granted(n);
     RestartCountdown();
   };
   if (!imgReel) {
@@ -269,22 +281,16 @@ void UIGiftButton::ReelGift(int n) {
 }
 
 void UIGiftButton::MoneyGift(int n) {
-  const GiftTimes times = Times();
-  const float price = GiftSchedule::Of(n, times).Money;
+  const float price = GiftSchedule::Of(n, Times()).Money;
   if (TxtTimer) TxtTimer->text = "$" + TextUtility::MoneyToString(price, "0");
-  // Delayed calls rather than sequences: a gift opened just before the screen is left still pays.
+  // Delayed calls rather than sequences: they run even if the screen is left meanwhile.
   Tweens::DelayedCall(scene(), static_cast<float>(kMoneyFlowDelay),
-                      [this, n, price] {
-                        if (moneyFlow) {
-                          const Vec2 at = goButton ? UIRectOf(*goButton).Center() : Vec2(0.0f);
-                          moneyFlow->transform().setPosition(Vec3(at, 0.0f));
-                          moneyFlow->Amount = kMoneyFlowAmount;
-                          moneyFlow->Flow();
-                        }
-                        if (CoinManager::Instance) CoinManager::Instance->AddCoin(price);
-                        if (EventManager::Instance)
-                          EventManager::Instance->QuilloMoneyEvent("Gift_Box", price);
-                        Granted(n);
+                      [this] {
+                        if (!moneyFlow) return;
+                        const Vec2 at = goButton ? UIRectOf(*goButton).Center() : Vec2(0.0f);
+                        moneyFlow->transform().setPosition(Vec3(at, 0.0f));
+                        moneyFlow->Amount = kMoneyFlowAmount;
+                        moneyFlow->Flow();
                       })
       .SetUnscaled(true)
       .SetLink(gameObject());

@@ -60,13 +60,14 @@ class UIGiftButton final : public Component {
   void AfterBurst();
   void ReelGift(int n);
   void MoneyGift(int n);
-  // The gift is the player's: counted and the next box's countdown stored in one step, so a restart
-  // neither repeats it nor loses it.
-  void Granted(int n);
+  // The gift is the player's from the tap: stored, counted and the next box's countdown stored before any
+  // of its animation, so a restart neither repeats it nor loses it.
+  void Grant(int n);
   void HideButton(std::function<void()> then);
   void StoreTimer();
 
   eState state_ = eState::NEVER_STARTED;
+  int openingGift_ = 0;
 };
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
+#include "ui/MenuGame.h"
 
 namespace lumora {
 
@@ -38,6 +39,8 @@ void HeadlessGame::Boot() {
 
 void HeadlessGame::Shutdown(bool graceful) {
   if (!scene_) return;
+  // A player's leave: the game leaves the screen first, as on a phone.
+  if (graceful && MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
   input_.reset();
   scene_.reset();
   if (graceful) {

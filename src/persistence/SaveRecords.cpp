@@ -43,6 +43,24 @@ class FieldReader {
     return ok_;
   }
 
+  // A list of objects, each read by one(FieldReader&, T&); an entry of another kind fails the record.
+  template <class T, class ReadOne>
+  bool Objects(const char* key, std::vector<T>& out, ReadOne one) {
+    const Json* list = List(key);
+    if (!list) return ok_;
+    std::vector<T> values;
+    for (const Json& item : *list) {
+      if (!item.is_object()) return Fail(key, "holds an entry that is not an object");
+      FieldReader f(item, error_);
+      T value;
+      one(f, value);
+      if (!f.ok()) return ok_ = false;
+      values.push_back(std::move(value));
+    }
+    out = std::move(values);
+    return ok_;
+  }
+
   const Json* List(const char* key) {
     const Json* v = Find(key);
     if (v && !v->is_array()) Fail(key, "is not a list");
@@ -97,8 +115,24 @@ Json ToJson(const DataRopeSystem& data) {
     group["InputReels"] = std::move(reels);
     groups.push_back(std::move(group));
   }
+  Json rolls = Json::array();
+  for (const DataRoll& roll : data.OutputRolls) {
+    Json parts = Json::array();
+    for (const DataRollPart& part : roll.Parts) {
+      Json p;
+      p["RopeType"] = part.RopeType;
+      p["RopeLevels"] = part.RopeLevels;
+      parts.push_back(std::move(p));
+    }
+    Json r;
+    r["ActiveIndex"] = roll.ActiveIndex;
+    r["Parts"] = std::move(parts);
+    rolls.push_back(std::move(r));
+  }
   Json out;
   out["InputReelGroups"] = std::move(groups);
+  // Left out while the reel is empty, so such a file reads as it did before rolls were kept.
+  if (!rolls.empty()) out["OutputRolls"] = std::move(rolls);
   return out;
 }
 
@@ -120,6 +154,11 @@ Json ToJson(const DataAdsSystem& data) {
   out["sellRope"] = data.sellRope;
   out["sellKnit"] = data.sellKnit;
   out["addRope"] = data.addRope;
+  Json bonuses = Json::array();
+  for (const DataTimedBonus& b : data.timedBonuses)
+    bonuses.push_back(Json{{"kind", b.kind}, {"multiplier", b.multiplier}, {"secondsLeft", b.secondsLeft}});
+  // Only while a bonus runs, so a record without one reads as it did before they were kept.
+  if (!bonuses.empty()) out["timedBonuses"] = std::move(bonuses);
   return out;
 }
 
@@ -128,35 +167,21 @@ std::optional<DataRopeSystem> RopeSystemFromJson(const std::string& text, std::s
   if (!json) return std::nullopt;
   FieldReader top(*json, error);
   DataRopeSystem data;
-  const Json* groups = top.List("InputReelGroups");
-  if (!top.ok()) return std::nullopt;
-  if (!groups) return data;
-  for (const Json& g : *groups) {
-    if (!g.is_object()) {
-      if (error) *error = "\"InputReelGroups\" holds an entry that is not an object";
-      return std::nullopt;
-    }
-    FieldReader f(g, error);
-    DataInputReelGroup group;
+  top.Objects("InputReelGroups", data.InputReelGroups, [](FieldReader& f, DataInputReelGroup& group) {
     f.Int("Index", group.Index);
     f.Int("ReelMeshIndex", group.ReelMeshIndex);
     f.Int("SlotCount", group.SlotCount);
-    const Json* reels = f.List("InputReels");
-    if (!f.ok()) return std::nullopt;
-    if (reels) {
-      for (const Json& r : *reels) {
-        if (!r.is_object()) {
-          if (error) *error = "\"InputReels\" holds an entry that is not an object";
-          return std::nullopt;
-        }
-        FieldReader rf(r, error);
-        DataInputReel reel;
-        if (!rf.Int("ReelLevel", reel.ReelLevel)) return std::nullopt;
-        group.InputReels.push_back(reel);
-      }
-    }
-    data.InputReelGroups.push_back(std::move(group));
-  }
+    f.Objects("InputReels", group.InputReels,
+              [](FieldReader& r, DataInputReel& reel) { r.Int("ReelLevel", reel.ReelLevel); });
+  });
+  top.Objects("OutputRolls", data.OutputRolls, [](FieldReader& f, DataRoll& roll) {
+    f.Int("ActiveIndex", roll.ActiveIndex);
+    f.Objects("Parts", roll.Parts, [](FieldReader& p, DataRollPart& part) {
+      p.Int("RopeType", part.RopeType);
+      p.IntList("RopeLevels", part.RopeLevels);
+    });
+  });
+  if (!top.ok()) return std::nullopt;
   return data;
 }
 
@@ -185,6 +210,11 @@ std::optional<DataAdsSystem> AdsSystemFromJson(const std::string& text, std::str
   f.Int("sellRope", data.sellRope);
   f.Int("sellKnit", data.sellKnit);
   f.Int("addRope", data.addRope);
+  f.Objects("timedBonuses", data.timedBonuses, [](FieldReader& b, DataTimedBonus& bonus) {
+    b.Int("kind", bonus.kind);
+    b.Int("multiplier", bonus.multiplier);
+    b.Int("secondsLeft", bonus.secondsLeft);
+  });
   if (!f.ok()) return std::nullopt;
   FitLength(data.popupOffer, DataAdsSystem::kPopupKinds, -1);
   FitLength(data.upgrade, DataAdsSystem::kUpgradeKinds, 1);

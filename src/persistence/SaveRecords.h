@@ -29,8 +29,27 @@ struct DataInputReelGroup {
   bool operator==(const DataInputReelGroup&) const = default;
 };
 
+// One sixth of a wound roll: the strand count it was wound with and the rope level of each strand.
+struct DataRollPart {
+  int RopeType = 0;
+  std::vector<int> RopeLevels;
+  DataRollPart() = default;
+  DataRollPart(int ropeType, std::vector<int> ropeLevels)
+      : RopeType(ropeType), RopeLevels(std::move(ropeLevels)) {}
+  bool operator==(const DataRollPart&) const = default;
+};
+
+// A roll on the output reel: its parts in ring order and how many fill steps it has had.
+struct DataRoll {
+  int ActiveIndex = 0;
+  std::vector<DataRollPart> Parts;
+  bool operator==(const DataRoll&) const = default;
+};
+
 struct DataRopeSystem {
   std::vector<DataInputReelGroup> InputReelGroups;
+  // The unsold rolls in winding order; a file from before they were kept has none.
+  std::vector<DataRoll> OutputRolls;
   DataRopeSystem() = default;
   bool operator==(const DataRopeSystem&) const = default;
 };
@@ -45,6 +64,14 @@ struct DataKnitSystem {
   bool operator==(const DataKnitSystem&) const = default;
 };
 
+// A timed bonus that is running: the advertisement was watched, so a restart carries on with what is left.
+struct DataTimedBonus {
+  int kind = 0;
+  int multiplier = 1;
+  int secondsLeft = 0;
+  bool operator==(const DataTimedBonus&) const = default;
+};
+
 // The offer counters of every advertisement offer; a new record holds the start values.
 struct DataAdsSystem {
   static constexpr size_t kPopupKinds = 6;
@@ -57,6 +84,7 @@ struct DataAdsSystem {
   int sellRope = 2;
   int sellKnit = 1;
   int addRope = 0;
+  std::vector<DataTimedBonus> timedBonuses;
   DataAdsSystem() = default;
   bool operator==(const DataAdsSystem&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "rope/CustomRoll.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -116,6 +118,51 @@ void CustomRoll::ReleaseParts(FactoryRope& factory) {
   ActiveIndex = 0;
   isFilled_ = false;
   ShowCore();
+}
+
+void CustomRoll::Restore(const DataRoll& saved) {
+  FactoryRope* factory = FactoryRope::Instance;
+  const GameConfigManager* config = GameConfigManager::Instance;
+  if (!factory || !config) return;
+  CustomRoll* previous = PreviousRoll;
+  ReleaseParts(*factory);
+  PreviousRoll = previous;
+  Transform* parent = RollPartsParent ? RollPartsParent : &transform();
+  const int lastType = static_cast<int>(FactoryRope::eRope::TWELWETH);
+  std::vector<const Material*> materials;
+  for (const DataRollPart& savedPart : saved.Parts) {
+    if (static_cast<int>(Parts.size()) == kPartCount) break;
+    materials.clear();
+    for (const int level : savedPart.RopeLevels)
+      materials.push_back(config->GetRopeReelLevelElement(level).RopeMaterial);
+    // A part's angle depends only on its place on the ring: six steps make a whole turn.
+    const float angle = kPartAngle * static_cast<float>(Parts.size()) + kFirstPartAngle;
+    const auto type = static_cast<FactoryRope::eRope>(std::clamp(savedPart.RopeType, 0, lastType));
+    if (CustomRollPart* part =
+            factory->RollPart(materials, type, parent, AngleAxis(angle, Vec3(1.0f, 0.0f, 0.0f))))
+      Parts.push_back(part);
+  }
+  const int count = static_cast<int>(Parts.size());
+  // While a roll fills, its next step goes to the next free place; a full one goes on replacing its oldest.
+  ActiveIndex = count < kPartCount ? count : std::max(saved.ActiveIndex, kPartCount);
+  isFilled_ = count == kPartCount;
+  valuedAtIncome_ = -1;
+  ShowCore();
+}
+
+DataRoll CustomRoll::ToSaveRecord() const {
+  DataRoll saved;
+  saved.ActiveIndex = ActiveIndex;
+  const GameConfigManager* config = GameConfigManager::Instance;
+  saved.Parts.reserve(Parts.size());
+  for (const CustomRollPart* part : Parts) {
+    std::vector<int> levels;
+    levels.reserve(part->GetMaterials().size());
+    for (const Material* m : part->GetMaterials())
+      levels.push_back(config ? config->MaterialToRopeLevel(m) : 0);
+    saved.Parts.emplace_back(static_cast<int>(part->RopeType), std::move(levels));
+  }
+  return saved;
 }
 
 std::vector<FactoryRope::eRope> CustomRoll::GetRollTypes() const {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Material.h"
+#include "persistence/SaveRecords.h"
 #include "rope/FactoryRope.h"
 
 namespace lumora {
@@ -40,6 +41,9 @@ class CustomRoll final : public Component {
   std::vector<FactoryRope::eRope> GetRollTypes() const;
   // Hands every part to the factory's idle list and starts over empty, for a roll that is sold.
   void ReleaseParts(FactoryRope& factory);
+  // The roll as saved: its parts wound again from the saved strands, in their places on the ring.
+  void Restore(const DataRoll& saved);
+  DataRoll ToSaveRecord() const;
   // Room for a full ring, so winding this roll allocates nothing.
   void ReserveParts();
   // A roll inside a full roll of the next line cannot be seen: its core and parts stay but are not drawn.

@@ -116,11 +116,15 @@ void InputReelGroup::FromSave(const DataInputReelGroup& record) {
 }
 
 DataRopeSystem InputReelGroup::ToSaveRecord() const {
+  // A merge is paid for when it starts; its animation only shows it, so the file holds the merged ring.
+  const std::vector<int> levels = IsMerging ? MergedLevels() : NotedLevels();
   std::vector<DataInputReel> reels;
-  reels.reserve(Ropes.size());
-  for (const InputReelController* reel : Ropes) reels.emplace_back(reel->RopeLevel);
+  reels.reserve(levels.size());
+  for (const int level : levels) reels.emplace_back(level);
+  // The skin the group gives its reels: kept on an empty rotor too, and already the new one while a won
+  // skin is still flying to the reels.
   DataRopeSystem data;
-  data.InputReelGroups.emplace_back(Index, ActiveReelMeshIndex(), std::move(reels), ReelSlotsActiveCount());
+  data.InputReelGroups.emplace_back(Index, ReelMeshIndex, std::move(reels), ReelSlotsActiveCount());
   return data;
 }
 
@@ -339,16 +343,21 @@ void InputReelGroup::CompleteMerge() {
   FinishMerge();
 }
 
-void InputReelGroup::FinishMerge() {
-  mergeSequence_ = 0;
-  mergeInterrupted_ = false;
-  const int newLevel = mergeNewLevel_;
+std::vector<int> InputReelGroup::MergedLevels() const {
   std::vector<int> levels;
   levels.reserve(Ropes.size());
   for (const InputReelController* reel : Ropes)
     if (std::find(merging_.begin(), merging_.end(), reel) == merging_.end())
       levels.push_back(reel->RopeLevel);
-  levels.push_back(newLevel);
+  levels.push_back(mergeNewLevel_);
+  return levels;
+}
+
+void InputReelGroup::FinishMerge() {
+  mergeSequence_ = 0;
+  mergeInterrupted_ = false;
+  const int newLevel = mergeNewLevel_;
+  const std::vector<int> levels = MergedLevels();
   merging_.clear();
   const int n = static_cast<int>(levels.size());
   LayOut(levels, n - 1);

@@ -63,7 +63,8 @@ class InputReelGroup final : public Component {
 
   void Initialize(RopeSystemController* system, int index);
   void FromSave(const DataInputReelGroup& record);
-  // The save record of this group: index, skin, reel levels in ring order, active slots.
+  // The save record of this group: index, skin, reel levels in ring order (a running merge as finished),
+  // active slots.
   DataRopeSystem ToSaveRecord() const;
 
   bool AddInputReel(bool withFx, int level);
@@ -105,6 +106,8 @@ class InputReelGroup final : public Component {
   Sequence IPerSec();
   Sequence IMerge(bool resume);
   void FinishMerge();
+  // The ring as the running merge leaves it: the reels it does not take, then the merged reel.
+  std::vector<int> MergedLevels() const;
   // Destroys every reel and creates `levels` in ring order, the one at fxIndex with its growing effect.
   void LayOut(const std::vector<int>& levels, int fxIndex);
   void DestroyAllReels();

@@ -94,6 +94,7 @@ void OutputReelController::FillStep() {
     // under it is out of sight for good.
     if (i >= LineCount() && Rolls[i]->IsFilled()) Rolls[i - LineCount()]->SetBuried(true);
   }
+  rollsChanged_ = true;
   if (MObserver) MObserver->OnRollPartCreated();
   if (!Rolls.empty() && Rolls.back()->IsFilled()) AddRoll();
   RefreshMoneyText();
@@ -111,6 +112,7 @@ void OutputReelController::AddRoll() {
   CustomRoll* roll = factory->CustomRoll(MSystem, RollRotatorParent, Vec3(x, 0.0f, 0.0f), previous, scale);
   if (!roll) return;
   Rolls.push_back(roll);
+  rollsChanged_ = true;
   if (MObserver) MObserver->OnRollCreated(RollCount());
 }
 
@@ -145,6 +147,7 @@ void OutputReelController::ClearRolls() {
     roll->gameObject().SetActive(false);
     scene().Destroy(roll->gameObject());
   }
+  rollsChanged_ = rollsChanged_ || !Rolls.empty();
   Rolls.clear();
   RotationToRoll = 0.0f;
   if (MObserver) MObserver->OnRollSell();
@@ -163,6 +166,33 @@ float OutputReelController::SellRolls(float multiplier) {
   if (CoinManager::Instance) CoinManager::Instance->AddRope(length * perRoll);
   RefreshMoneyText();
   return money;
+}
+
+std::vector<DataRoll> OutputReelController::ToSaveRecord() const {
+  std::vector<DataRoll> rolls;
+  rolls.reserve(Rolls.size());
+  for (const CustomRoll* roll : Rolls) rolls.push_back(roll->ToSaveRecord());
+  return rolls;
+}
+
+void OutputReelController::FromSave(const std::vector<DataRoll>& rolls) {
+  if (!Rolls.empty()) {
+    Log::Error("OutputReelController: the reel already holds rolls; the saved ones are not added");
+    return;
+  }
+  for (const DataRoll& saved : rolls) {
+    if (saved.Parts.empty()) continue;
+    AddRoll();
+    if (!Rolls.empty()) Rolls.back()->Restore(saved);
+  }
+  // Each full roll hides the one it winds over, as it did when it was wound.
+  for (int i = LineCount(); i < RollCount(); ++i)
+    if (Rolls[i]->IsFilled()) Rolls[i - LineCount()]->SetBuried(true);
+  if (!Rolls.empty()) {
+    if (MObserver) MObserver->OnRollPartCreated();
+    RefreshMoneyText();
+  }
+  rollsChanged_ = false;
 }
 
 size_t OutputReelController::ReserveGrowth() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "persistence/SaveRecords.h"
 
 namespace lumora {
 
@@ -15,7 +16,7 @@ class Text;
 class Transform;
 
 // The large spool beside the rotor: rope winds on as rolls along lines of MaxLineCount, each new line
-// 20 % larger. Rolls live only in the scene; selling turns them into money and rope.
+// 20 % larger. Selling turns them into money and rope; the unsold rolls are kept with the map's save.
 class OutputReelController final : public Component {
  public:
   static constexpr float kRollWindRatio = 0.25f;
@@ -54,6 +55,12 @@ class OutputReelController final : public Component {
   void ClearRolls();
   void AddRoll();
   void RefreshMoneyText();
+  // The rolls for the map's save, and back: the same rolls, worth the same, after a restart.
+  std::vector<DataRoll> ToSaveRecord() const;
+  void FromSave(const std::vector<DataRoll>& rolls);
+  // The rolls changed since they were last put in a record.
+  bool RollsChanged() const { return rollsChanged_; }
+  void MarkRollsSaved() { rollsChanged_ = false; }
   // Tops up the factory's idle rolls and parts of the rope wound now, and the lists they go into, for
   // kReservedRolls more rolls. Returns the objects made; nothing once the reserve is full.
   size_t ReserveGrowth();
@@ -61,6 +68,8 @@ class OutputReelController final : public Component {
  private:
   void FillStep();
   int LineCount() const { return MaxLineCount > 0 ? MaxLineCount : 1; }
+
+  bool rollsChanged_ = false;
 };
 
 }  // namespace lumora

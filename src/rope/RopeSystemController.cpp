@@ -69,7 +69,10 @@ void RopeSystemController::ReadFromSave() {
                std::to_string(record->InputReelGroups.size()) + " groups; only the first is read");
   const DataInputReelGroup& group = record->InputReelGroups.front();
   if (MInputReelGroup) MInputReelGroup->FromSave(group);
-  if (MOutputReelController) MOutputReelController->SetReelMeshIndex(group.ReelMeshIndex);
+  if (MOutputReelController) {
+    MOutputReelController->SetReelMeshIndex(group.ReelMeshIndex);
+    MOutputReelController->FromSave(record->OutputRolls);
+  }
 }
 
 void RopeSystemController::Refresh() {
@@ -77,9 +80,21 @@ void RopeSystemController::Refresh() {
   MInputReelGroup->RefreshResultRope();
   if (MOutputReelController) MOutputReelController->RefreshResultRope();
   if (MInputReelGroup->IsMergable() && MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  Save();
+}
 
+void RopeSystemController::SaveRollsIfChanged() {
+  if (MOutputReelController && MOutputReelController->RollsChanged()) Save();
+}
+
+void RopeSystemController::Save() {
+  if (!MInputReelGroup) return;
   DataRopeSystem record = MInputReelGroup->ToSaveRecord();
-  // The special rope is a bonus of this session only: it never survives a restart.
+  if (MOutputReelController) {
+    record.OutputRolls = MOutputReelController->ToSaveRecord();
+    MOutputReelController->MarkRollsSaved();
+  }
+  // Special reels belong to their running bonus, which seats them again when it resumes after a restart.
   if (Config() && !record.InputReelGroups.empty()) {
     const int special = Config()->SpecialRopeLevel();
     std::erase_if(record.InputReelGroups.front().InputReels,
@@ -146,14 +161,28 @@ void RopeSystemController::RemoveReelSlot() {
   if (MInputReelGroup && MInputReelGroup->RemoveReelSlot()) Refresh();
 }
 
-void RopeSystemController::MergeInputReel(std::function<void(int, int)> mergedCb) {
-  if (!MInputReelGroup) return;
+bool RopeSystemController::MergeInputReel(std::function<void(int, int)> mergedCb) {
+  if (!MInputReelGroup) return false;
   const int highestBefore = GetCurrentMaxRopeLevel();
-  MInputReelGroup->MergeInputReel([this, highestBefore, cb = std::move(mergedCb)](int newLevel) {
-    IsMergedTutorial = true;
-    Refresh();
-    if (cb) cb(newLevel, highestBefore);
-  });
+  const bool started =
+      MInputReelGroup->MergeInputReel([this, highestBefore, cb = std::move(mergedCb)](int newLevel) {
+        IsMergedTutorial = true;
+        Refresh();
+        if (cb) cb(newLevel, highestBefore);
+      });
+  // The merged ring is stored as the merge starts; what follows only shows it.
+  if (started && MInputReelGroup->IsMerging) Save();
+  return started;
+}
+
+void RopeSystemController::StoreReelMeshIndex(int index) {
+  if (!MInputReelGroup) return;
+  MInputReelGroup->ReelMeshIndex = index;
+  Save();
+}
+
+void RopeSystemController::CompleteMerge() {
+  if (MInputReelGroup) MInputReelGroup->CompleteMerge();
 }
 
 void RopeSystemController::SetReelMeshIndex(int index) {
@@ -259,6 +288,8 @@ void RopeSystemController::SellRolls(int multiplier) {
   const Vec3 middle = MOutputReelController->GetRollsMiddleWorldPoint();
   const int rollCount = MOutputReelController->RollCount();
   MOutputReelController->SellRolls(static_cast<float>(multiplier));
+  // Paid first, then the rolls stored as gone: a kill in between can only leave them to be sold again.
+  Save();
   if (MenuGame* menu = MenuGame::Instance) {
     menu->SellBtnFlow(rollCount, ScreenPointOf(middle));
     menu->RefreshUpgrades();

@@ -55,9 +55,14 @@ class RopeSystemController final : public Component,
   void RemoveInputReel(int level);
   void AddReelSlot(int multiplier);
   void RemoveReelSlot();
-  // mergedCb(new level, highest ordinary level before the merge).
-  void MergeInputReel(std::function<void(int, int)> mergedCb);
+  // mergedCb(new level, highest ordinary level before the merge) once the animation ends; false when
+  // nothing was merged. The merged ring is in the map's file from the start.
+  bool MergeInputReel(std::function<void(int, int)> mergedCb);
+  // Ends a running merge's animation at once.
+  void CompleteMerge();
   void SetReelMeshIndex(int index);
+  // Stores a won skin at once; SetReelMeshIndex shows it when its animation ends.
+  void StoreReelMeshIndex(int index);
 
   bool IsMergable() const;
   bool IsReelAddable() const;
@@ -84,6 +89,10 @@ class RopeSystemController final : public Component,
   void SpeedClick();
   void ReadFromSave();
   void Refresh();
+  // Writes the map's file: its reels and slots, and the unsold rolls.
+  void Save();
+  // The same, when rolls were wound or sold since the last write: as the game leaves the screen.
+  void SaveRollsIfChanged();
 
   // Observer handlers.
   void OnTouchDown(Vec2 touchDownPos) override;

@@ -103,6 +103,9 @@ void MenuGame::OnDestroy() {
 
 void MenuGame::OnApplicationPause() {
   IsTouchDown = false;
+  // The rolls wound since the map's file was last written are stored as the game leaves the screen.
+  if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
+    MainLevelManager::Instance->ActiveRopeSystem->SaveRollsIfChanged();
 }
 
 void MenuGame::Initialize() {

@@ -90,20 +90,31 @@ void UpgradeManager::Repeat(std::string_view name, int count, double gap, std::f
   step();
 }
 
-void UpgradeManager::AddRope(int level) {
-  RopeSystemController* map = Map();
-  if (!map || !map->IsReelAddable()) return;
-  const int addLevel = PrefUtility::GetAddLevel() + 1;
-  PrefUtility::SetAddLevel(addLevel);
-  map->AddNewInputReel(level);
-  RefreshMenu();
+bool UpgradeManager::AddRope(int level) {
+  if (!GrantReel(level)) return false;
+  AddRopeFx();
+  return true;
+}
+
+void UpgradeManager::AddRopeFx() {
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayPop();
   Haptic();
+}
+
+// The reel is stored before its price tier: a kill between the two writes leaves the player the reel.
+bool UpgradeManager::GrantReel(int level) {
+  RopeSystemController* map = Map();
+  if (!map || !map->IsReelAddable()) return false;
+  map->AddNewInputReel(level);
+  const int addLevel = PrefUtility::GetAddLevel() + 1;
+  PrefUtility::SetAddLevel(addLevel);
+  RefreshMenu();
   // A handler may unsubscribe while it runs.
   const auto subscribers = onRopeAdd_;
   for (const Subscriber& s : subscribers)
     if (s.handler) s.handler(addLevel, level);
   UpgradeEvent("rope", addLevel);
+  return true;
 }
 
 void UpgradeManager::OnAdd(bool isAds, int multiplier) {
@@ -112,7 +123,10 @@ void UpgradeManager::OnAdd(bool isAds, int multiplier) {
   if (isAds) {
     ShowRewarded(EventManager::RW_Upgrade_AddRope_Button, [this, multiplier] {
       IsAddRopeFreeAvailable = false;
-      Repeat("AddRope", multiplier, kAddRopeStep, [this] { AddRope(); });
+      // The watched advertisement pays for every reel at once; only their pops follow one another.
+      int granted = 0;
+      while (granted < multiplier && GrantReel(0)) ++granted;
+      Repeat("AddRope", granted, kAddRopeStep, [this] { AddRopeFx(); });
       CancelSchedule("DelayForAddUpgrade");
       Schedule("DelayForAddUpgrade", Config() ? Config()->FreeAddRopeDisableTimeAfterUse : 30,
                [this] { DelayForAddUpgrade(); });
@@ -122,8 +136,9 @@ void UpgradeManager::OnAdd(bool isAds, int multiplier) {
   if (!map->IsReelAddable() || !Config()) return;
   const float price = Config()->GetAddRopePrice(PrefUtility::GetAddLevel());
   if (price > Money()) return;
+  // The reel is stored first, then its price: a kill between the two never takes money for nothing.
+  if (!AddRope(0)) return;
   Pay(price, "Add_Rope_Upgrade", EventManager::Click_AddRope);
-  AddRope(0);
 }
 
 void UpgradeManager::OnMerge(bool isAds, int multiplier) {
@@ -134,7 +149,12 @@ void UpgradeManager::OnMerge(bool isAds, int multiplier) {
         multiplier > 1 ? EventManager::RW_Upgrade_MergeRopes_X : EventManager::RW_Upgrade_MergeRopes;
     ShowRewarded(placement, [this, multiplier] {
       IsMergeFreeAvailable = false;
-      Repeat("MergeRopes", multiplier, kMergeStep, [this] { MergeRopes(); });
+      // Every merge the advertisement paid for is made and stored now; the earlier ones finish at once,
+      // the last one is shown.
+      for (int i = 0; i < multiplier; ++i) {
+        if (RopeSystemController* shown = Map(); shown && i > 0) shown->CompleteMerge();
+        if (!MergeRopes()) break;
+      }
       CancelSchedule("DelayForMergeUpgrade");
       Schedule("DelayForMergeUpgrade", Config() ? Config()->FreeMergeRopesDisableTimeAfterUse : 30,
                [this] { DelayForMergeUpgrade(); });
@@ -144,8 +164,8 @@ void UpgradeManager::OnMerge(bool isAds, int multiplier) {
   if (!Config()) return;
   const float price = Config()->GetMergePrice(PrefUtility::GetMergeLevel());
   if (price > Money()) return;
+  if (!MergeRopes()) return;
   Pay(price, "Merge_Upgrade", EventManager::Click_MergeRopes);
-  MergeRopes();
 }
 
 void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
@@ -156,7 +176,9 @@ void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
         multiplier > 1 ? EventManager::RW_Upgrade_Income_X : EventManager::RW_Upgrade_Income;
     ShowRewarded(placement, [this, multiplier] {
       IsIncomeUpgradeFreeAvailable = false;
-      Repeat("IncomeUpgrade", multiplier, kIncomeStep, [this] { IncomeUpgrade(); });
+      // Every level at once; the effects follow one another as before.
+      for (int i = 0; i < multiplier; ++i) GrantIncome();
+      Repeat("IncomeUpgrade", multiplier, kIncomeStep, [this] { IncomeUpgradeFx(); });
       CancelSchedule("DelayForIncomeUpgrade");
       Schedule("DelayForIncomeUpgrade", Config() ? Config()->FreeIncomeDisableTimeAfterUse : 30,
                [this] { DelayForIncomeUpgrade(); });
@@ -166,19 +188,27 @@ void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
   if (!Config()) return;
   const float price = Config()->GetIncomePrice(PrefUtility::GetIncomeLevel());
   if (price > Money()) return;
-  Pay(price, "Incoming_Upgrade", EventManager::Click_IncomeUpgrade);
   IncomeUpgrade();
+  Pay(price, "Incoming_Upgrade", EventManager::Click_IncomeUpgrade);
 }
 
 void UpgradeManager::IncomeUpgrade() {
-  if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayIncomeUpgrade();
+  GrantIncome();
+  IncomeUpgradeFx();
+}
+
+void UpgradeManager::GrantIncome() {
   const int incomeLevel = PrefUtility::GetIncomeLevel() + 1;
   PrefUtility::SetIncomeLevel(incomeLevel);
+  RefreshMenu();
+  UpgradeEvent("income", incomeLevel);
+}
+
+void UpgradeManager::IncomeUpgradeFx() {
+  if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayIncomeUpgrade();
   RopeSystemController* map = Map();
   if (map && FactoryEffect::Instance) FactoryEffect::Instance->Upgrade(map->MoneyPointPosition());
-  RefreshMenu();
   Haptic();
-  UpgradeEvent("income", incomeLevel);
 }
 
 // The free windows end with a refresh, so the offer comes back even on a rotor that earns nothing.
@@ -195,18 +225,27 @@ void UpgradeManager::DelayForIncomeUpgrade() {
   RefreshMenu();
 }
 
-void UpgradeManager::MergeRopes() {
+bool UpgradeManager::MergeRopes() {
   RopeSystemController* map = Map();
-  if (!map) return;
+  if (!map) return false;
   Haptic();
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayMergeWhoosh();
-  map->MergeInputReel([this](int newLevel, int maxBefore) { OnMerged(newLevel, maxBefore); });
+  // The merged ring is stored as the merge starts, then its price tier; the animation only shows it.
+  const int mergeLevel = PrefUtility::GetMergeLevel() + 1;
+  const bool merged = map->MergeInputReel(
+      [this, mergeLevel](int newLevel, int maxBefore) { Merged(newLevel, maxBefore, mergeLevel); });
+  if (!merged) return false;
+  PrefUtility::SetMergeLevel(mergeLevel);
+  RefreshMenu();
+  return true;
 }
 
 void UpgradeManager::OnMerged(int newRopeLevel, int maxLevelBeforeMerge) {
+  Merged(newRopeLevel, maxLevelBeforeMerge, PrefUtility::GetMergeLevel());
+}
+
+void UpgradeManager::Merged(int newRopeLevel, int maxLevelBeforeMerge, int mergeLevel) {
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayPop();
-  const int mergeLevel = PrefUtility::GetMergeLevel() + 1;
-  PrefUtility::SetMergeLevel(mergeLevel);
   RefreshMenu();
   Log::Info("Merged. newLevel:" + std::to_string(mergeLevel));
   UpgradeEvent("merge", mergeLevel);
@@ -313,6 +352,8 @@ void UpgradeManager::PreviousMap() {
 }
 
 void UpgradeManager::ChangeMap(int target, bool raiseMapLevel) {
+  // The map being left keeps its unsold rolls.
+  if (RopeSystemController* map = Map()) map->SaveRollsIfChanged();
   if (EventManager::Instance)
     EventManager::Instance->QuilloEvent("area_changed", ParameterBag().Set("levelIndex", target));
   PrefUtility::SetCurrentRopeSystem(target);

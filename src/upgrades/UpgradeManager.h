@@ -40,16 +40,17 @@ class UpgradeManager final : public Component {
   int add_onRopeAdd(OnRopeAdd handler);
   void remove_onRopeAdd(int token);
 
-  void AddRope(int level);
-  void AddRope() { AddRope(0); }
-  void MergeRopes();
+  // Each stores its outcome before it returns; false when nothing could be added or merged.
+  bool AddRope(int level);
+  bool AddRope() { return AddRope(0); }
+  bool MergeRopes();
   void IncomeUpgrade();
   void DelayForAddUpgrade();
   void DelayForMergeUpgrade();
   void DelayForIncomeUpgrade();
   void NextMap(int current);
   void PreviousMap();
-  // What the map calls once a merge has finished.
+  // What the map calls once a merge has finished (its merge level is stored already, at the start).
   void OnMerged(int newRopeLevel, int maxLevelBeforeMerge);
 
   bool isExtraRopeAfterMergedCorutineActivate = false;
@@ -62,6 +63,12 @@ class UpgradeManager final : public Component {
 
  private:
   Sequence IAskForExtraRope(int ropeLevel);
+  // The stored part of an upgrade, and the sound and effects that show it.
+  bool GrantReel(int level);
+  void AddRopeFx();
+  void GrantIncome();
+  void IncomeUpgradeFx();
+  void Merged(int newRopeLevel, int maxLevelBeforeMerge, int mergeLevel);
   // Runs `step` now and then `count - 1` more times, `gap` seconds apart, under `name`.
   void Repeat(std::string_view name, int count, double gap, std::function<void()> step);
   bool ExtraRopeOfferDue() const;

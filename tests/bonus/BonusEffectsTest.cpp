@@ -182,6 +182,39 @@ TEST_F(BonusEffectsTest, TwoSpecialRopesWithOneSlotFreeAddOneAndTheEndRemovesEve
   EXPECT_FALSE(Bonus().IsAddSpecialRopeActive);
 }
 
+// The advertisement was watched: a bonus running when the game ends carries on with the seconds it had,
+// whether the game was left or killed, and a special rope seats its reels again.
+TEST_F(BonusEffectsTest, ARunningBonusResumesWithItsSecondsAfterARestartOrAKill) {
+  for (const char* leave : {"restart", "kill"}) {
+    driver_.reset();
+    BootQuiet();
+    AddReels({0});
+    ASSERT_NE(Bonus().ShowXMoneyPopup(4, 60), nullptr);
+    ASSERT_TRUE(Claim());
+    ASSERT_NE(Bonus().ShowSpecialRopeAddPopup(2, 30), nullptr);
+    ASSERT_TRUE(Claim());
+    game().Advance(10.0);
+    Run(leave);
+    game().Advance(0.2);
+    EXPECT_TRUE(Bonus().IsMoneyXActive) << leave;
+    EXPECT_EQ(Bonus().TimedMultiplier(Timed::X_MONEY), 4) << leave;
+    EXPECT_NEAR(Bonus().TimedSecondsLeft(Timed::X_MONEY), 49, 1) << leave;
+    EXPECT_NEAR(Bonus().TimedSecondsLeft(Timed::SPECIAL_ROPE), 19, 1) << leave;
+    EXPECT_EQ(SpecialReels(), 2) << leave;
+    EXPECT_FLOAT_EQ(Point().BonusMultiplier, 4.0f) << leave;
+    // It ends when its seconds are up, not a full bonus later, and then it is gone for good.
+    game().Advance(21.0);
+    EXPECT_EQ(SpecialReels(), 0) << leave;
+    EXPECT_FALSE(Bonus().IsAddSpecialRopeActive) << leave;
+    game().Advance(29.0);
+    EXPECT_FALSE(Bonus().IsMoneyXActive) << leave;
+    Run(leave);
+    game().Advance(0.2);
+    EXPECT_FALSE(Bonus().IsMoneyXActive) << leave;
+    EXPECT_EQ(ReadDataFile("AdsSystem.json").find("timedBonuses"), std::string::npos) << leave;
+  }
+}
+
 TEST_F(BonusEffectsTest, AddSlotsBringsTwoSlotsAndItsButtonReturnsAfterTheCoolDownAndARefresh) {
   BootQuiet(R"(, "IsSlotAddEnabled": true)");
   AddReels({0});

@@ -126,27 +126,25 @@ TEST_F(GiftButtonTest, ARestartResumesTheCountdownOrTheReadyBoxAtOnce) {
   EXPECT_EQ(Timer(), "READY!");
 }
 
+// The gift is the player's from the tap: the burst and the coins only show it.
 TEST_F(GiftButtonTest, AGiftOpenedJustBeforeTheGameIsKilledIsNeitherLostNorRepeated) {
   BootQuiet(R"(, "GiftBoxFirstTime": 1, "GiftBoxSecondTime": 1, "GiftBoxTimer": 3)");
   // Three reel gifts first, so the next one is money.
   for (int i = 0; i < 3; ++i) OpenOneGift();
-  ASSERT_TRUE(WaitUntilReady(10));
-  ASSERT_TRUE(Run(std::string("press ") + kTap)["ok"]);
-  game().Advance(0.1);  // bursting: not yet paid
-  Run("kill");
-  game().Advance(0.6);
-  EXPECT_TRUE(Tappable());
-  EXPECT_EQ(Gift()["gifts"], 3);
-
-  const float before = CoinManager::Instance->Money;
-  ASSERT_TRUE(Run(std::string("press ") + kTap)["ok"]);
-  game().Advance(0.8);  // paid, still on screen
-  EXPECT_NEAR(CoinManager::Instance->Money - before, 200.0f, 0.5f);
-  Run("kill");
-  game().Advance(0.3);
-  EXPECT_FALSE(Tappable());
-  EXPECT_EQ(Gift()["gifts"], 4);
-  EXPECT_EQ(Gift()["timer"], 3);
+  for (const double afterTap : {0.0, 0.1, 0.8}) {
+    ASSERT_TRUE(WaitUntilReady(10));
+    const int gifts = Gift()["gifts"];
+    const float before = CoinManager::Instance->Money;
+    ASSERT_TRUE(Run(std::string("press ") + kTap)["ok"]);
+    game().Advance(afterTap);
+    Run("kill");
+    game().Advance(0.3);
+    EXPECT_FALSE(Tappable()) << afterTap;
+    EXPECT_EQ(Gift()["gifts"], gifts + 1) << afterTap;
+    EXPECT_EQ(Gift()["timer"], 3) << afterTap;
+    EXPECT_NEAR(CoinManager::Instance->Money - before, 100.0f * static_cast<float>(gifts - 1), 0.5f)
+        << afterTap;
+  }
 }
 
 TEST_F(GiftButtonTest, AGiftStillPaysWhenTheGameScreenIsLeftWhileItOpens) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "RopeFixture.h"
+#include "frame/CoinManager.h"
 #include "persistence/PrefUtility.h"
+#include "rope/CustomRoll.h"
 
 namespace lumora {
 namespace {
@@ -24,7 +26,7 @@ TEST_F(RopePersistenceTest, TheSpecialRopeIsNeverSaved) {
   EXPECT_EQ(Reels(), (std::vector<int>{0, 1}));
 }
 
-TEST_F(RopePersistenceTest, ARestartKeepsReelsSlotsAndSkinButNotTheRolls) {
+TEST_F(RopePersistenceTest, ARestartKeepsReelsSlotsSkinAndTheUnsoldRolls) {
   Start(R"({"IsSlotAddEnabled": true, "MinSlotCount": 6})");
   AddReels({0, 1, 1});
   Map().AddReelSlot(2);
@@ -33,14 +35,64 @@ TEST_F(RopePersistenceTest, ARestartKeepsReelsSlotsAndSkinButNotTheRolls) {
     Map().OnTouchDown({0, 0});
     game().Advance(0.25);
   }
-  ASSERT_GT(State()["rolls"].get<int>(), 0);
+  // The rotor stands still, so the rolls cannot change between the looks.
+  Map().IsEnabled = false;
+  const auto before = State();
+  ASSERT_GT(before["rolls"].get<int>(), 0);
+  const std::vector<DataRoll> rolls = Output().ToSaveRecord();
   Restart();
   auto s = State();
   EXPECT_EQ(s["reels"], (std::vector<int>{0, 1, 1}));
   EXPECT_EQ(s["slots"], 8);
   EXPECT_EQ(s["reelSkin"], 2);
-  EXPECT_EQ(s["rolls"], 0);
-  EXPECT_EQ(s["labels"]["OutputReelController.TxtCurrentMoney"], "$0");
+  EXPECT_EQ(s["rolls"], before["rolls"]);
+  EXPECT_EQ(s["rollsValue"], before["rollsValue"]);
+  EXPECT_EQ(s["labels"]["OutputReelController.TxtCurrentMoney"],
+            before["labels"]["OutputReelController.TxtCurrentMoney"]);
+  EXPECT_EQ(Output().ToSaveRecord(), rolls);
+  // Sold, they stay sold, even when the game is killed right after the sale.
+  const float money = CoinManager::Instance->Money;
+  Map().SellRolls(1);
+  EXPECT_GT(CoinManager::Instance->Money, money);
+  Run("kill");
+  game().Advance(0.1);
+  EXPECT_EQ(State()["rolls"], 0);
+  EXPECT_EQ(State()["labels"]["OutputReelController.TxtCurrentMoney"], "$0");
+}
+
+TEST_F(RopePersistenceTest, AFileFromBeforeRollsWereKeptLoadsWithAnEmptyReel) {
+  Start();
+  WriteDataFile("InputReelSave0.json", R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":1,"SlotCount":12,)"
+                                       R"("InputReels":[{"ReelLevel":2},{"ReelLevel":0}]}]})");
+  Restart();
+  EXPECT_EQ(Reels(), (std::vector<int>{2, 0}));
+  EXPECT_EQ(State()["reelSkin"], 1);
+  EXPECT_EQ(State()["rolls"], 0);
+}
+
+TEST_F(RopePersistenceTest, SavedRollsComeBackWithTheirStrandsAndWorth) {
+  Start();
+  AddReels({0, 0});
+  // Two rolls: one full of a two-strand rope, one started with a level-3 strand.
+  WriteDataFile(
+      "InputReelSave0.json",
+      R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":12,)"
+      R"("InputReels":[{"ReelLevel":0},{"ReelLevel":0}]}],"OutputRolls":[)"
+      R"({"ActiveIndex":8,"Parts":[{"RopeType":1,"RopeLevels":[0,1]},{"RopeType":1,"RopeLevels":[0,1]},)"
+      R"({"RopeType":1,"RopeLevels":[0,1]},{"RopeType":1,"RopeLevels":[0,1]},)"
+      R"({"RopeType":1,"RopeLevels":[0,1]},{"RopeType":1,"RopeLevels":[0,1]}]},)"
+      R"({"ActiveIndex":1,"Parts":[{"RopeType":0,"RopeLevels":[3]}]}]})");
+  Restart();
+  Map().IsEnabled = false;
+  ASSERT_EQ(Output().RollCount(), 2);
+  const float gain0 = Config().GetRollSingleRopeGain(0, 0);
+  const float gain1 = Config().GetRollSingleRopeGain(1, 0);
+  const float gain3 = Config().GetRollSingleRopeGain(3, 0);
+  EXPECT_FLOAT_EQ(Output().CalculateMoney(), 6 * (gain0 + gain1) + gain3);
+  EXPECT_TRUE(Output().Rolls[0]->IsFilled());
+  EXPECT_EQ(Output().Rolls[0]->ActiveIndex, 8);
+  EXPECT_EQ(Output().Rolls[1]->ActiveIndex, 1);
+  EXPECT_FLOAT_EQ(Output().CalculateLength(), 1.0f + 1.0f / 6.0f);
 }
 
 TEST_F(RopePersistenceTest, EachMapKeepsItsOwnFile) {

@@ -81,22 +81,22 @@ TEST_F(UpgradeManagerTest, MoneyAddChargesThePriceAndReports) {
   EXPECT_EQ(Map().RopesCount(), 2);
 }
 
-TEST_F(UpgradeManagerTest, AThreeTimesAdvertisementAddGrantsReelsAtZeroPointTwoSecondSteps) {
+// The advertisement pays for all three reels when it has been watched: they are stored at once, and only
+// their pops follow, the last 0.4 s later.
+TEST_F(UpgradeManagerTest, AThreeTimesAdvertisementAddGrantsEveryReelAtOnceAndPopsThemInSteps) {
   BootAndStart();
   SetMoney(3);
   Upgrades().OnAdd(true, 3);
   EXPECT_EQ(LastPlacement(), "RW_Upgrade_AddRope_Button");
-  std::vector<double> times;
-  int seen = 0;
-  const double start = game().VirtualSeconds();
-  for (int i = 0; i < 60 && times.size() < 3; ++i) {
-    game().Frame();
-    for (; seen < Map().RopesCount(); ++seen) times.push_back(game().VirtualSeconds() - start);
-  }
-  ASSERT_EQ(times.size(), 3u);
-  EXPECT_NEAR(times[1] - times[0], 0.2, 0.02);
-  EXPECT_NEAR(times[2] - times[0], 0.4, 0.02);
+  game().Frame();  // the reward arrives
+  EXPECT_EQ(Map().RopesCount(), 3);
   EXPECT_EQ(PrefUtility::GetAddLevel(), 3);
+  EXPECT_TRUE(Upgrades().IsScheduled("AddRope"));
+  game().Advance(0.38);
+  EXPECT_TRUE(Upgrades().IsScheduled("AddRope"));
+  game().Advance(0.04);
+  EXPECT_FALSE(Upgrades().IsScheduled("AddRope"));
+  EXPECT_EQ(Map().RopesCount(), 3);
   EXPECT_EQ(CoinManager::Instance->Money, 3);
   EXPECT_FALSE(Upgrades().IsAddRopeFreeAvailable);
   Run("advance " + std::to_string(GameConfigManager::Instance->FreeAddRopeDisableTimeAfterUse + 0.1));

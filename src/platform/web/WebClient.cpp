@@ -19,6 +19,7 @@
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/FlushingPreferenceStore.h"
 #include "platform/web/WebPlatform.h"
+#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -275,6 +276,7 @@ void WebClient::Advance(double seconds) {
 }
 
 void WebClient::Suspend() {
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
   if (platform_)
     if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
   BrowserStorage::FlushNow();
