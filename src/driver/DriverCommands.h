@@ -86,8 +86,11 @@ class DriverCommands {
   Json Pref(const Words& w);
   Json File(const Words& w);
   Json Quit(const Words& w);
+  // A refusal of the command's words, with the form the command takes.
+  Json Usage(std::string_view why) const;
 
   Host& host_;
+  std::string_view form_;  // of the command being run
   HudReportMarks hudMarks_;
   bool quit_ = false;
 };
