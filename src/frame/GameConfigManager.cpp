@@ -171,7 +171,14 @@ GameConfigManager::GameConfigManager() {
       Assign(v, v.defaultValue);
     }
   }
+  FindHighestLevels();
   Log::Info("Gameconfig initialized");
+}
+
+void GameConfigManager::FindHighestLevels() {
+  highestAddLevel_ = HighestPricedLevel(BaseAddRopePrice, IncrementalAddRopePrice, ExponentialAddRopePrice);
+  highestMergeLevel_ = HighestPricedLevel(BaseMergePrice, IncrementalMergePrice, ExponentialMergePrice);
+  highestIncomeLevel_ = HighestPricedLevel(BaseIncomePrice, IncrementalIncomePrice, ExponentialIncomePrice);
 }
 
 void GameConfigManager::OnDestroy() {
@@ -233,6 +240,7 @@ void GameConfigManager::Initialize() {
   }
   rollGains_ = {};
   moneyPointGains_ = {};
+  FindHighestLevels();
 }
 
 const RopeReelMaterial& GameConfigManager::GetRopeReelLevelElement(int level) const {
@@ -258,6 +266,22 @@ int GameConfigManager::GetKnitItemPrices(int index) const {
 float GameConfigManager::PriceFormula(float base, float increment, float exponent, int level) {
   const float l = static_cast<float>(level);
   return increment * l + std::pow(exponent, l) * base;
+}
+
+int GameConfigManager::HighestPricedLevel(float base, float increment, float exponent) {
+  // Prices grow with the level (every range keeps them so), so the finite ones are a prefix.
+  const auto finite = [=](int level) {
+    return std::isfinite(PriceFormula(base, increment, exponent, level));
+  };
+  if (finite(kLevelLimit)) return kLevelLimit;
+  if (!finite(0)) return 0;
+  int low = 0;             // finite
+  int high = kLevelLimit;  // not finite
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    (finite(mid) ? low : high) = mid;
+  }
+  return low;
 }
 
 float GameConfigManager::GetAddRopePrice(int level) const {

@@ -58,6 +58,15 @@ class GameConfigManager final : public Component {
 
   // value(L) = I * L + E^L * B, in single precision.
   static float PriceFormula(float base, float increment, float exponent, int level);
+  // Levels are counted in whole numbers a float still holds exactly, whatever the prices.
+  static constexpr int kLevelLimit = 1000000;
+  // The highest level, up to kLevelLimit, whose price is still a number: an upgrade level stored above it
+  // could never be paid for (or priced at all), so a stored level is clamped to it.
+  static int HighestPricedLevel(float base, float increment, float exponent);
+  // Of the three upgrades, for the prices now in force (worked out when the values are set).
+  int HighestAddLevel() const { return highestAddLevel_; }
+  int HighestMergeLevel() const { return highestMergeLevel_; }
+  int HighestIncomeLevel() const { return highestIncomeLevel_; }
 
   // One remote key: what it is asked for as, its default, the values the game can play with, and the
   // field it fills. A number outside [min, max] keeps the default, with one log line naming the key.
@@ -158,6 +167,11 @@ class GameConfigManager final : public Component {
  private:
   void Read(RemoteConfig& rc, const RemoteValue& key);
   void Assign(const RemoteValue& key, double value);
+  void FindHighestLevels();
+
+  int highestAddLevel_ = kLevelLimit;
+  int highestMergeLevel_ = kLevelLimit;
+  int highestIncomeLevel_ = kLevelLimit;
 
   // Roll values are summed over every strand of every roll at each winding step; the gains of the rope
   // levels at one income level are kept, as the values never change after start-up.
