@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "driver/BonusState.h"
@@ -129,26 +130,33 @@ GameObject* DriverCommands::FindTarget(Scene& scene, std::string_view name) {
 }
 
 Json DriverCommands::Execute(std::string_view line) {
+  // Every command with the words it takes: a line with fewer or more is refused with the command's form,
+  // never half-obeyed ("advance 1 2 3" is not "advance 1").
   struct Command {
     std::string_view name;
     Json (DriverCommands::*run)(const Words&);
+    std::string_view form;
     std::string_view argument;  // what a missing first argument is called; empty when none is needed
+    size_t maxArguments;
     std::optional<Optional> optional;
   };
+  // `state` takes any words: the keys to report are its arguments.
+  static constexpr size_t kAnyCount = SIZE_MAX;
   static constexpr Command kCommands[] = {
-      {"advance", &DriverCommands::Advance, "seconds", std::nullopt},
-      {"state", &DriverCommands::StateAnswer, "", std::nullopt},
-      {"press", &DriverCommands::Press, "name", std::nullopt},
-      {"down", &DriverCommands::Pointer, "name", std::nullopt},
-      {"up", &DriverCommands::Pointer, "name", std::nullopt},
-      {"ad", &DriverCommands::Ad, "finished, skipped, failed or unavailable", Optional::AdOutcome},
-      {"restart", &DriverCommands::Relaunch, "", Optional::Restart},
-      {"kill", &DriverCommands::Relaunch, "", Optional::Kill},
-      {"events", &DriverCommands::Listing, "", std::nullopt},
-      {"log", &DriverCommands::Listing, "", std::nullopt},
-      {"pref", &DriverCommands::Pref, "key", std::nullopt},
-      {"file", &DriverCommands::File, "file name", std::nullopt},
-      {"quit", &DriverCommands::Quit, "", Optional::Quit},
+      {"advance", &DriverCommands::Advance, "advance SECONDS", "seconds", 1, std::nullopt},
+      {"state", &DriverCommands::StateAnswer, "state", "", kAnyCount, std::nullopt},
+      {"press", &DriverCommands::Press, "press NAME", "name", 1, std::nullopt},
+      {"down", &DriverCommands::Pointer, "down NAME [X Y]", "name", 3, std::nullopt},
+      {"up", &DriverCommands::Pointer, "up NAME [X Y]", "name", 3, std::nullopt},
+      {"ad", &DriverCommands::Ad, "ad finished|skipped|failed|unavailable",
+       "finished, skipped, failed or unavailable", 1, Optional::AdOutcome},
+      {"restart", &DriverCommands::Relaunch, "restart", "", 0, Optional::Restart},
+      {"kill", &DriverCommands::Relaunch, "kill", "", 0, Optional::Kill},
+      {"events", &DriverCommands::Listing, "events [FROM]", "", 1, std::nullopt},
+      {"log", &DriverCommands::Listing, "log [FROM]", "", 1, std::nullopt},
+      {"pref", &DriverCommands::Pref, "pref KEY", "key", 1, std::nullopt},
+      {"file", &DriverCommands::File, "file NAME", "file name", 1, std::nullopt},
+      {"quit", &DriverCommands::Quit, "quit", "", 0, Optional::Quit},
   };
 
   if (!Printable(line)) return Refuse("unknown command");
@@ -158,16 +166,23 @@ Json DriverCommands::Execute(std::string_view line) {
     if (w[0] != c.name) continue;
     if (c.optional)
       if (const std::string_view why = host_.Refusal(*c.optional); !why.empty()) return Refuse(why);
-    if (!c.argument.empty() && w.size() < 2) return Refuse("missing argument: " + std::string(c.argument));
+    form_ = c.form;
+    const size_t arguments = w.size() - 1;
+    if (!c.argument.empty() && arguments < 1) return Usage("missing argument: " + std::string(c.argument));
+    if (arguments > c.maxArguments) return Usage("extra argument: " + w[c.maxArguments + 1].substr(0, 40));
     return (this->*c.run)(w);
   }
   if (auto answer = host_.HostCommand(w)) return std::move(*answer);
   return Refuse("unknown command: " + w[0].substr(0, 40));
 }
 
+Json DriverCommands::Usage(std::string_view why) const {
+  return Refuse(std::string(why) + " (usage: " + std::string(form_) + ")");
+}
+
 Json DriverCommands::Advance(const Words& w) {
   auto s = ParseFiniteNumber(w[1]);
-  if (!s) return Refuse("bad number: " + w[1]);
+  if (!s) return Usage("bad number: " + w[1].substr(0, 40));
   if (*s < 0 || *s > host_.MaxAdvanceSeconds())
     return Refuse("seconds out of range (0 to " + std::string(host_.MaxAdvanceText()) + ")");
   host_.Advance(*s);
@@ -219,11 +234,11 @@ Json DriverCommands::Pointer(const Words& w) {
   if (w.size() >= 4) {
     auto x = ParseFiniteNumber(w[2]);
     auto y = ParseFiniteNumber(w[3]);
-    if (!x || !y) return Refuse("bad number: position");
+    if (!x || !y) return Usage("bad number: position");
     point = {static_cast<float>(*x), static_cast<float>(*y)};
     if (!rect.Contains(point)) return Refuse("position outside the target");
   } else if (w.size() == 3) {
-    return Refuse("missing argument: y");
+    return Usage("missing argument: y");
   }
   UIInput& input = host_.input();
   if (w[0] == "up") {
@@ -247,7 +262,7 @@ Json DriverCommands::Ad(const Words& w) {
       host_.SetAdOutcome(outcome);
       return Ok();
     }
-  return Refuse("unknown advertisement result: " + w[1]);
+  return Usage("unknown advertisement result: " + w[1].substr(0, 40));
 }
 
 Json DriverCommands::Relaunch(const Words& w) {
@@ -265,7 +280,7 @@ Json DriverCommands::Listing(const Words& w) {
   uint64_t from = 0;
   if (w.size() >= 2) {
     auto n = ParseCount(w[1]);
-    if (!n) return Refuse("bad number: " + w[1]);
+    if (!n) return Usage("bad number: " + w[1].substr(0, 40));
     from = *n;
   }
   Json list = Json::array();

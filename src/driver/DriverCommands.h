@@ -49,8 +49,8 @@ class DriverCommands {
     virtual const std::filesystem::path& DataFolder() = 0;
     virtual const HeadlessAnalytics& Analytics() = 0;
     // What was played, for `sounds` and `haptics`; null leaves the key out (nothing is recorded).
-    virtual const std::vector<AudioPlay>* SoundsPlayed() { return nullptr; }
-    virtual const std::vector<HapticPulse>* PulsesPlayed() { return nullptr; }
+    virtual const RecentRecords<AudioPlay>* SoundsPlayed() { return nullptr; }
+    virtual const RecentRecords<HapticPulse>* PulsesPlayed() { return nullptr; }
 
     // Keys only this host reports, placed after `adsRequested`.
     virtual void AddHostState(Json&) {}
@@ -86,8 +86,11 @@ class DriverCommands {
   Json Pref(const Words& w);
   Json File(const Words& w);
   Json Quit(const Words& w);
+  // A refusal of the command's words, with the form the command takes.
+  Json Usage(std::string_view why) const;
 
   Host& host_;
+  std::string_view form_;  // of the command being run
   HudReportMarks hudMarks_;
   bool quit_ = false;
 };

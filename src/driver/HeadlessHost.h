@@ -24,8 +24,8 @@ class HeadlessHost : public DriverCommands::Host {
   UIInput& input() override { return game_.input(); }
   const std::filesystem::path& DataFolder() override { return game_.platform().DataFolder(); }
   const HeadlessAnalytics& Analytics() override { return game_.platform().Analytics(); }
-  const std::vector<AudioPlay>* SoundsPlayed() override { return &game_.platform().Audio().Plays(); }
-  const std::vector<HapticPulse>* PulsesPlayed() override { return &game_.platform().Haptics().Pulses(); }
+  const RecentRecords<AudioPlay>* SoundsPlayed() override { return &game_.platform().Audio().Plays(); }
+  const RecentRecords<HapticPulse>* PulsesPlayed() override { return &game_.platform().Haptics().Pulses(); }
   void SetAdOutcome(HeadlessAdvertisingWrapper::ScriptedOutcome outcome) override;
   void Restart() override { game_.Restart(); }
   void Kill() override { game_.Kill(); }

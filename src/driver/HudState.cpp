@@ -1,5 +1,6 @@
 #include "driver/HudState.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,33 +65,31 @@ const char* PresetName(HapticPreset preset) {
   return preset == HapticPreset::RigidImpact ? "RigidImpact" : "LightImpact";
 }
 
-Json Sounds(const std::vector<AudioPlay>& plays, size_t& mark) {
-  // A record shorter than the mark is a new run's.
-  if (mark > plays.size()) mark = 0;
+// Records from `mark` on that are still kept; a record shorter than the mark is a new run's.
+template <class Record, class Describe>
+Json Since(const RecentRecords<Record>& records, uint64_t& mark, Describe describe) {
+  if (mark > records.Total()) mark = 0;
   Json list = Json::array();
-  for (size_t i = mark; i < plays.size(); ++i)
-    list.push_back(Json{{"clip", std::string(ClipName(plays[i].clip))}, {"volume", plays[i].volume}});
-  mark = plays.size();
-  return list;
-}
-
-Json Haptics(const std::vector<HapticPulse>& pulses, size_t& mark) {
-  if (mark > pulses.size()) mark = 0;
-  Json list = Json::array();
-  for (size_t i = mark; i < pulses.size(); ++i) list.push_back(PresetName(pulses[i].preset));
-  mark = pulses.size();
+  for (uint64_t n = std::max(mark, records.First()); n < records.Total(); ++n)
+    list.push_back(describe(records.At(n)));
+  mark = records.Total();
   return list;
 }
 
 }  // namespace
 
-void AddHudState(Json& state, const std::vector<AudioPlay>* sounds, const std::vector<HapticPulse>* pulses,
-                 HudReportMarks& marks) {
+void AddHudState(Json& state, const RecentRecords<AudioPlay>* sounds,
+                 const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks) {
   state["upgrades"] = Upgrades();
   state["tutorial"] = Tutorial();
   state["popup"] = Popup();
-  if (sounds) state["sounds"] = Sounds(*sounds, marks.sounds);
-  if (pulses) state["haptics"] = Haptics(*pulses, marks.pulses);
+  if (sounds)
+    state["sounds"] = Since(*sounds, marks.sounds, [](const AudioPlay& play) {
+      return Json{{"clip", std::string(ClipName(play.clip))}, {"volume", play.volume}};
+    });
+  if (pulses)
+    state["haptics"] =
+        Since(*pulses, marks.pulses, [](const HapticPulse& pulse) { return Json(PresetName(pulse.preset)); });
 }
 
 }  // namespace lumora

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <vector>
+
+#include "engine/RepeatedLines.h"
 
 namespace lumora {
 namespace {
@@ -15,6 +18,7 @@ struct LogState {
   size_t errorCount = 0;
   FILE* file = nullptr;
   bool echo = true;
+  RepeatedLines repeats;  // of this run: until the file is attached anew
 };
 
 LogState& State() {
@@ -24,11 +28,36 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(false, text); }
-void Log::Error(std::string_view text) { Write(true, text); }
+void Log::Info(std::string_view text) {
+  Write(false, text);
+}
+void Log::Error(std::string_view text) {
+  Write(true, text);
+}
+
+void Log::RepeatedError(std::string_view text) {
+  LogState& s = State();
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.repeats.Suppress(text, [&lines](std::string_view summary) { lines.emplace_back(summary); })) {
+      lines.emplace_back(text);
+    } else if (lines.empty()) {
+      ++s.errorCount;
+    }
+  }
+  for (const std::string& line : lines) Write(true, line);
+}
 
 void Log::AttachFile(const std::filesystem::path& path) {
   LogState& s = State();
+  // A run ends (or another begins): the repeats it counted are written before its file is let go.
+  std::vector<std::string> summaries;
+  {
+    std::lock_guard lock(s.mutex);
+    s.repeats.Flush([&summaries](std::string_view summary) { summaries.emplace_back(summary); });
+  }
+  for (const std::string& summary : summaries) Write(true, summary);
   std::lock_guard lock(s.mutex);
   if (s.file) {
     std::fclose(s.file);

@@ -20,6 +20,10 @@ class Log {
 
   static void Info(std::string_view text);
   static void Error(std::string_view text);
+  // An error that may come again and again (at every payment, every frame): the first is written, later
+  // identical ones are counted, and the count is written as one line when the run ends (the file is
+  // attached anew or let go) and each time it reaches a power of ten from a thousand on.
+  static void RepeatedError(std::string_view text);
 
   // Attaches (or, with an empty path, detaches) the log file. Appends; a file that cannot be opened is
   // reported once on stderr and the log goes on without it.

@@ -36,7 +36,7 @@ void CoinManager::Reset() {
 void CoinManager::AddCoin(float value) {
   const float next = Money + value;
   if (!std::isfinite(value) || !std::isfinite(next)) {
-    Log::Error("AddCoin refused: the balance would not be a finite number");
+    Log::RepeatedError("AddCoin refused: the balance would not be a finite number");
     return;
   }
   Money = next;
@@ -55,7 +55,7 @@ void CoinManager::AddRope(float value) {
   const float nextRope = Rope + value;
   const float nextTotal = value > 0 ? TotalRope + value : TotalRope;
   if (!std::isfinite(value) || !std::isfinite(nextRope) || !std::isfinite(nextTotal)) {
-    Log::Error("AddRope refused: the rope stock would not be a finite number");
+    Log::RepeatedError("AddRope refused: the rope stock would not be a finite number");
     return;
   }
   Rope = nextRope;

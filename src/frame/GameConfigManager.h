@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/Component.h"
@@ -11,6 +14,8 @@
 
 namespace lumora {
 
+class RemoteConfig;
+
 // One rope level's look: set in the scene.
 struct RopeReelMaterial {
   std::string Description;
@@ -18,6 +23,9 @@ struct RopeReelMaterial {
   std::string MaterialSprite;
   Gradient MergeColor;
 };
+
+// What a remote key is asked for as.
+enum class RemoteKind { Bool, Int, Float, String };
 
 // Every tunable of the game, read once at start-up from the remote configuration with a default in code,
 // and the economy formulas over them.
@@ -56,6 +64,37 @@ class GameConfigManager final : public Component {
   GainCurve RollGainCurve() const;
   GainCurve MoneyPointGainCurve() const;
 
+  // Levels are counted in whole numbers a float still holds exactly, whatever the prices.
+  static constexpr int kLevelLimit = 1000000;
+  // The highest level, up to kLevelLimit, whose price is still a number: an upgrade level stored above it
+  // could never be paid for (or priced at all), so a stored level is clamped to it.
+  static int HighestPricedLevel(const PriceCurve& curve);
+  // Of the three upgrades, for the prices now in force (worked out when the values are set).
+  int HighestAddLevel() const { return highestAddLevel_; }
+  int HighestMergeLevel() const { return highestMergeLevel_; }
+  int HighestIncomeLevel() const { return highestIncomeLevel_; }
+
+  // One remote key: what it is asked for as, its default, the values the game can play with, and the
+  // field it fills. A number outside [min, max] keeps the default, with one log line naming the key.
+  struct RemoteValue {
+    // The fifteen knit prices fill KnitItemPrices in order: their field is that list.
+    struct KnitPrice {};
+    using Field = std::variant<bool GameConfigManager::*, int GameConfigManager::*,
+                               float GameConfigManager::*, std::string GameConfigManager::*, KnitPrice>;
+    std::string_view key;
+    RemoteKind kind;
+    double defaultValue;  // booleans 1 or 0; unused for text
+    double min;           // unused for booleans and text
+    double max;
+    Field field;
+    std::string_view defaultText = {};  // text keys only
+  };
+  // Every remote key in the order it is requested.
+  static std::span<const RemoteValue> RemoteValues();
+  static const RemoteValue* FindRemoteValue(std::string_view key);
+  // Whether `value` lies in the key's range (always for booleans and text).
+  static bool InRange(const RemoteValue& key, double value);
+
   // Scene values.
   RopeReelMaterial SpecialRopeReelMaterial;
   std::vector<RopeReelMaterial> RopeReelMaterials;
@@ -65,72 +104,81 @@ class GameConfigManager final : public Component {
   int FreeMergeRopesDisableTimeAfterUse = 30;
   int FreeIncomeDisableTimeAfterUse = 30;
 
-  // Remote values, in the order they are requested.
-  bool IsHoldEnable = false;
-  int RankingEnableLevel = 6;
-  bool HapticDefaultAndroid = false;
-  bool IsSlotAddEnabled = false;
-  int MinSlotCount = 6;
-  float SlotButtonTimer = 30;
-  bool CountdownSellButton = false;
-  int NewMapButtonShowLevel = 8;
-  bool IsNewMapEnable = false;
-  float NewMapRopeLimit = 5000;
-  bool IsCameraTouchControlEnabled = true;
-  int KnitButtonShowLevel = 4;
-  bool IsKnitEnabled = true;
+  // Remote values, in the order they are requested; their defaults and ranges are the table of
+  // RemoteValues(), which the constructor applies.
+  bool IsHoldEnable;
+  int RankingEnableLevel;
+  bool HapticDefaultAndroid;
+  bool IsSlotAddEnabled;
+  int MinSlotCount;
+  float SlotButtonTimer;
+  bool CountdownSellButton;
+  int NewMapButtonShowLevel;
+  bool IsNewMapEnable;
+  float NewMapRopeLimit;
+  bool IsCameraTouchControlEnabled;
+  int KnitButtonShowLevel;
+  bool IsKnitEnabled;
   std::vector<int> KnitItemPrices;
-  float KnitSpeed = 15;
-  int KnittingMoreRopeOfferValue = 500;
-  int KnitOfferaAskPeriod = 1;
-  bool KnitOfferaAskOnOpen = true;
-  int MyRopesButtonShowLevel = 3;
-  float DefaultRotatingSpeed = 175;
-  float IdleRotatingSpeedMultiplier = 0.15f;
-  int RateUsPopupAsTime = 300;
-  int SellBonusRollCountToAsk = 2;
-  int SellBonusReaskTimeOnAfterDeclined = 15;
-  int SellBonusReaskTimeOnAfterAccepted = 15;
-  int ExtraRopeOfferEnablingLevel = 8;
-  int ExtraRopeOfferPeriodOnCurrentSession = 4;
-  int ExtraRopeOfferEnablingLevelOnCurrentSession = 4;
-  float PopupExitBtnDelay = 2;
-  float BonusButtonPeriod = 30;
-  float PopUpTimeFirst = 90;
-  float PopupPeriod = 60;
-  std::string PopupOrder = "0,1,2,3,4,5";
-  bool IsAIEnabled = true;
-  int UpgradeOfferPeriod = 60;
-  bool ShowPopup = true;
-  int FreeAddRopeEnablingLevel = 6;
-  int FreeMergeRopesEnablingLevel = 2;
-  int FreeIncomeEnablingLevel = 1;
-  float BaseRollPartGain = 1;
-  float ExponentialRollPartGain = 1.1f;
-  float IncrementalRollPartGain = 1;
-  float IncomeMultiplierRollPartGain = 1.05f;
-  float BaseMoneyPointGain = 1;
-  float ExponentialMoneyPointGain = 1.1f;
-  float IncrementalMoneyPointGain = 1;
-  float IncomeMultiplierMoneyPointGain = 1;
-  float LengthMultiplierGainPerRoll = 12;
-  float BaseAddRopePrice = 10;
-  float IncrementalAddRopePrice = 10;
-  float ExponentialAddRopePrice = 1.01f;
-  float BaseMergePrice = 50;
-  float IncrementalMergePrice = 100;
-  float ExponentialMergePrice = 1.04f;
-  float BaseIncomePrice = 100;
-  float IncrementalIncomePrice = 750;
-  float ExponentialIncomePrice = 2.5f;
-  int CountToMerge = 2;
-  float GiftBoxFirstTime = 60;
-  float GiftBoxSecondTime = 15;
-  int GiftBoxTimer = 300;
-  float BaseGiftPrice = 100;
-  float IncrementalGiftPrice = 100;
+  float KnitSpeed;
+  int KnittingMoreRopeOfferValue;
+  int KnitOfferaAskPeriod;
+  bool KnitOfferaAskOnOpen;
+  int MyRopesButtonShowLevel;
+  float DefaultRotatingSpeed;
+  float IdleRotatingSpeedMultiplier;
+  int RateUsPopupAsTime;
+  int SellBonusRollCountToAsk;
+  int SellBonusReaskTimeOnAfterDeclined;
+  int SellBonusReaskTimeOnAfterAccepted;
+  int ExtraRopeOfferEnablingLevel;
+  int ExtraRopeOfferPeriodOnCurrentSession;
+  int ExtraRopeOfferEnablingLevelOnCurrentSession;
+  float PopupExitBtnDelay;
+  float BonusButtonPeriod;
+  float PopUpTimeFirst;
+  float PopupPeriod;
+  std::string PopupOrder;
+  bool IsAIEnabled;
+  int UpgradeOfferPeriod;
+  bool ShowPopup;
+  int FreeAddRopeEnablingLevel;
+  int FreeMergeRopesEnablingLevel;
+  int FreeIncomeEnablingLevel;
+  float BaseRollPartGain;
+  float ExponentialRollPartGain;
+  float IncrementalRollPartGain;
+  float IncomeMultiplierRollPartGain;
+  float BaseMoneyPointGain;
+  float ExponentialMoneyPointGain;
+  float IncrementalMoneyPointGain;
+  float IncomeMultiplierMoneyPointGain;
+  float LengthMultiplierGainPerRoll;
+  float BaseAddRopePrice;
+  float IncrementalAddRopePrice;
+  float ExponentialAddRopePrice;
+  float BaseMergePrice;
+  float IncrementalMergePrice;
+  float ExponentialMergePrice;
+  float BaseIncomePrice;
+  float IncrementalIncomePrice;
+  float ExponentialIncomePrice;
+  int CountToMerge;
+  float GiftBoxFirstTime;
+  float GiftBoxSecondTime;
+  int GiftBoxTimer;
+  float BaseGiftPrice;
+  float IncrementalGiftPrice;
 
  private:
+  void Read(RemoteConfig& rc, const RemoteValue& key);
+  void Assign(const RemoteValue& key, double value);
+  void FindHighestLevels();
+
+  int highestAddLevel_ = kLevelLimit;
+  int highestMergeLevel_ = kLevelLimit;
+  int highestIncomeLevel_ = kLevelLimit;
+
   // Roll values are summed over every strand of every roll at each winding step; the gains of the rope
   // levels at one income level are kept, as the values never change after start-up.
   struct GainTable {

@@ -58,6 +58,8 @@ void AdvertisingManager::OnSdkInit() {
 }
 
 void AdvertisingManager::ShowRewarded(std::string_view eventName, std::function<void()> resultCb) {
+  // A game left running for days asks thousands of times; the oldest requests make room.
+  if (requested_.size() >= kKeptPlacements) requested_.erase(requested_.begin());
   requested_.emplace_back(eventName);
   if (EventManager::Instance) EventManager::Instance->Event(eventName, false);
   if (Services::Current().isEditor) {

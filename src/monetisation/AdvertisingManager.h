@@ -27,7 +27,8 @@ class AdvertisingManager final : public Component {
   void OnSdkInit();
   void OnRewardedResult(int result);
 
-  // Every placement asked for in this process, in order (tests and QA read it).
+  // The newest kKeptPlacements placements asked for in this process, in order (tests and QA read it).
+  static constexpr size_t kKeptPlacements = 256;
   static const std::vector<std::string>& RequestedPlacements() { return requested_; }
   // A new process: forgets the wrapper and the requests.
   static void ResetProcessState();

@@ -1,5 +1,11 @@
 #include "persistence/PrefUtility.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <sstream>
+
 #include "engine/Log.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Services.h"
@@ -14,20 +20,78 @@ PreferenceStore* Store() {
   return Services::Current().prefs;
 }
 
+// Each bad key is named once per store: the HUD reads the levels many times a second.
+void ReportBadKey(std::string_view key, const std::string& what, const std::string& instead) {
+  static std::set<std::string, std::less<>> reported;
+  static const PreferenceStore* reportedFor = nullptr;
+  if (reportedFor != Store()) {
+    reported.clear();
+    reportedFor = Store();
+  }
+  if (reported.contains(key)) return;
+  reported.emplace(key);
+  Log::Error("preferences: " + std::string(key) + " " + what + "; using " + instead);
+}
+
+std::string NumberText(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
 }  // namespace
 
 int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue) {
-  PreferenceStore* s = Store();
-  return s ? s->GetInt(key, defaultValue) : defaultValue;
+  return GetInt(key, defaultValue, INT32_MIN, INT32_MAX, false);
 }
 
+int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max,
+                            bool clampHigh) {
+  PreferenceStore* s = Store();
+  if (!s) return defaultValue;
+  // The store answers the caller's default for a value it cannot read as an integer (a float, text,
+  // NULL, a number past 32 bits): two different defaults tell such a value from a stored one.
+  int32_t value = s->GetInt(key, INT32_MIN);
+  if (value == INT32_MIN) {
+    if (!s->HasKey(key)) return defaultValue;
+    if (s->GetInt(key, INT32_MAX) != INT32_MIN) {
+      ReportBadKey(key, "holds no usable whole number", std::to_string(defaultValue));
+      return defaultValue;
+    }
+  }
+  if (value >= min && value <= max) return value;
+  if (clampHigh && value > max) {
+    ReportBadKey(key, "holds " + std::to_string(value) + ", above the highest " + std::to_string(max),
+                 std::to_string(max));
+    return max;
+  }
+  ReportBadKey(
+      key,
+      "holds " + std::to_string(value) + ", outside " + std::to_string(min) + " to " + std::to_string(max),
+      std::to_string(defaultValue));
+  return defaultValue;
+}
 void PrefUtility::SetInt(std::string_view key, int32_t value) {
   if (PreferenceStore* s = Store()) s->SetInt(key, value);
 }
 
 float PrefUtility::GetFloat(std::string_view key, float defaultValue) {
+  return GetFloat(key, defaultValue, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+float PrefUtility::GetFloat(std::string_view key, float defaultValue, float min, float max) {
   PreferenceStore* s = Store();
-  return s ? s->GetFloat(key, defaultValue) : defaultValue;
+  if (!s) return defaultValue;
+  // NaN is never stored, so it marks what the store could not read as a finite float.
+  const float value = s->GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  if (std::isnan(value)) {
+    if (s->HasKey(key)) ReportBadKey(key, "holds no usable number", NumberText(defaultValue));
+    return defaultValue;
+  }
+  if (value >= min && value <= max) return value;
+  ReportBadKey(key, "holds " + NumberText(value) + ", outside " + NumberText(min) + " to " + NumberText(max),
+               NumberText(defaultValue));
+  return defaultValue;
 }
 
 void PrefUtility::SetFloat(std::string_view key, float value) {
@@ -42,19 +106,19 @@ void PrefUtility::SetBool(std::string_view key, bool value) {
 }
 
 float PrefUtility::GetMoney() {
-  return GetFloat(PREF_MONEY, 15.0f);
+  return GetFloat(PREF_MONEY, 15.0f, 0.0f, kMaxAmount);
 }
 void PrefUtility::SetMoney(float money) {
   SetFloat(PREF_MONEY, money);
 }
 float PrefUtility::GetRope() {
-  return GetFloat(PREF_ROPE, 0.0f);
+  return GetFloat(PREF_ROPE, 0.0f, 0.0f, kMaxAmount);
 }
 void PrefUtility::SetRope(float rope) {
   SetFloat(PREF_ROPE, rope);
 }
 float PrefUtility::GetTotalRope() {
-  return GetFloat(PREF_TOTAL_ROPE, 0.0f);
+  return GetFloat(PREF_TOTAL_ROPE, 0.0f, 0.0f, kMaxAmount);
 }
 void PrefUtility::SetTotalRope(float rope) {
   SetFloat(PREF_TOTAL_ROPE, rope);
@@ -94,13 +158,16 @@ void PrefUtility::SetVibrationState(bool state) {
 }
 
 int32_t PrefUtility::GetCurrentRopeSystem() {
-  return GetInt(PREF_CURRENT_ROPE_SYSTEM, 0);
+  // Taken modulo the number of maps by its reader; a map change never stores a negative index.
+  return GetInt(PREF_CURRENT_ROPE_SYSTEM, 0, 0, INT32_MAX, false);
 }
 void PrefUtility::SetCurrentRopeSystem(int32_t level) {
   SetInt(PREF_CURRENT_ROPE_SYSTEM, level);
 }
 int32_t PrefUtility::GetMapLevel() {
-  return GetInt(PREF_MAP_UPGRADE_LEVEL, 0);
+  const MainLevelManager* levels = MainLevelManager::Instance;
+  const int32_t last = levels && levels->RopeSystemCount() > 0 ? levels->RopeSystemCount() - 1 : INT32_MAX;
+  return GetInt(PREF_MAP_UPGRADE_LEVEL, 0, 0, last, true);
 }
 void PrefUtility::SetMapLevel(int32_t level) {
   SetInt(PREF_MAP_UPGRADE_LEVEL, level);
@@ -133,6 +200,12 @@ struct MapKeys {
   std::string add, merge, income;
 };
 
+// What the prices now in force allow an upgrade level to reach.
+int32_t HighestLevel(int (GameConfigManager::*highest)() const) {
+  const GameConfigManager* config = GameConfigManager::Instance;
+  return config ? (config->*highest)() : GameConfigManager::kLevelLimit;
+}
+
 const MapKeys& CurrentMapKeys() {
   static MapKeys keys;
   const int32_t active = PrefUtility::ActiveMapIndex();
@@ -148,12 +221,24 @@ const MapKeys& CurrentMapKeys() {
 
 }  // namespace
 
-int32_t PrefUtility::GetAddLevel() { return GetInt(CurrentMapKeys().add, 0); }
-void PrefUtility::SetAddLevel(int32_t level) { SetInt(CurrentMapKeys().add, level); }
-int32_t PrefUtility::GetMergeLevel() { return GetInt(CurrentMapKeys().merge, 0); }
-void PrefUtility::SetMergeLevel(int32_t level) { SetInt(CurrentMapKeys().merge, level); }
-int32_t PrefUtility::GetIncomeLevel() { return GetInt(CurrentMapKeys().income, 0); }
-void PrefUtility::SetIncomeLevel(int32_t level) { SetInt(CurrentMapKeys().income, level); }
+int32_t PrefUtility::GetAddLevel() {
+  return GetInt(CurrentMapKeys().add, 0, 0, HighestLevel(&GameConfigManager::HighestAddLevel), true);
+}
+void PrefUtility::SetAddLevel(int32_t level) {
+  SetInt(CurrentMapKeys().add, level);
+}
+int32_t PrefUtility::GetMergeLevel() {
+  return GetInt(CurrentMapKeys().merge, 0, 0, HighestLevel(&GameConfigManager::HighestMergeLevel), true);
+}
+void PrefUtility::SetMergeLevel(int32_t level) {
+  SetInt(CurrentMapKeys().merge, level);
+}
+int32_t PrefUtility::GetIncomeLevel() {
+  return GetInt(CurrentMapKeys().income, 0, 0, HighestLevel(&GameConfigManager::HighestIncomeLevel), true);
+}
+void PrefUtility::SetIncomeLevel(int32_t level) {
+  SetInt(CurrentMapKeys().income, level);
+}
 
 bool PrefUtility::IsRateUsAsked() {
   return GetBool(PREF_RATE_US, false);
@@ -177,13 +262,13 @@ void PrefUtility::SetKnitItemState(int32_t itemIndex, bool state) {
 }
 
 int32_t PrefUtility::GetGiftTimer() {
-  return GetInt(PREF_GIFT_TIMER, -1);
+  return GetInt(PREF_GIFT_TIMER, -1, -1, kMaxGiftSeconds, false);
 }
 void PrefUtility::SetGiftTimer(int32_t time) {
   SetInt(PREF_GIFT_TIMER, time);
 }
 int32_t PrefUtility::GetGift() {
-  return GetInt(PREF_GIFT, 0);
+  return GetInt(PREF_GIFT, 0, 0, kMaxGifts, false);
 }
 void PrefUtility::SetGift(int32_t index) {
   SetInt(PREF_GIFT, index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ class PrefUtility {
   static constexpr std::string_view PREF_KNITTING_ITEM_PREFIX_ = "PREF_KNITTING_ITEM_PREFIX_";
   static constexpr std::string_view PREF_GIFT_TIMER = "PREF_GIFT_TIMER";
   static constexpr std::string_view PREF_GIFT = "PREF_GIFT";
+
+  // Every read checks the stored value against its key's range: a value out of it (or one the store cannot
+  // read as the key's kind) is named in one log line and the default is used instead; an upgrade level
+  // above what the map's prices allow is clamped to the highest one they do.
+  // Money and rope: any finite amount the wallet could have reached, never a negative one.
+  static constexpr float kMaxAmount = std::numeric_limits<float>::max();
+  // The longest gift-box countdown the configuration allows.
+  static constexpr int32_t kMaxGiftSeconds = 86400;
+  // A gift every five minutes for ten years.
+  static constexpr int32_t kMaxGifts = 1000000;
 
   static float GetMoney();
   static void SetMoney(float money);
@@ -81,8 +92,10 @@ class PrefUtility {
 
  private:
   static int32_t GetInt(std::string_view key, int32_t defaultValue);
+  static int32_t GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max, bool clampHigh);
   static void SetInt(std::string_view key, int32_t value);
   static float GetFloat(std::string_view key, float defaultValue);
+  static float GetFloat(std::string_view key, float defaultValue, float min, float max);
   static void SetFloat(std::string_view key, float value);
   static bool GetBool(std::string_view key, bool defaultValue);
   static void SetBool(std::string_view key, bool value);

@@ -1,43 +1,15 @@
 #include "sim/RemoteKeys.h"
 
 #include <cmath>
+#include <cstdint>
+#include <sstream>
 
 #include "engine/JsonText.h"
-#include "sim/ConfigProbe.h"
 
 namespace lumora {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-class RecordingRemoteConfig final : public RemoteConfig {
- public:
-  std::string GetString(std::string_view key, std::string_view d) override {
-    Note(key, RemoteKind::String, std::string(d));
-    return std::string(d);
-  }
-  int32_t GetInt(std::string_view key, int32_t d) override {
-    Note(key, RemoteKind::Int, d);
-    return d;
-  }
-  bool GetBool(std::string_view key, bool d) override {
-    Note(key, RemoteKind::Bool, d);
-    return d;
-  }
-  float GetFloat(std::string_view key, float d) override {
-    Note(key, RemoteKind::Float, static_cast<double>(d));
-    return d;
-  }
-
-  std::vector<RemoteKey> keys;
-
- private:
-  void Note(std::string_view key, RemoteKind kind, Json value) {
-    for (const RemoteKey& k : keys)
-      if (k.name == key) return;
-    keys.push_back(RemoteKey{std::string(key), kind, std::move(value)});
-  }
-};
 
 std::string_view Found(const Json& value) {
   if (value.is_null()) return "null";
@@ -70,9 +42,27 @@ std::string_view RemoteKindName(RemoteKind kind) {
 
 const std::vector<RemoteKey>& RemoteKeys::All() {
   static const std::vector<RemoteKey> keys = [] {
-    RecordingRemoteConfig recorder;
-    ProbeConfig(recorder, [](const GameConfigManager&) {});
-    return std::move(recorder.keys);
+    std::vector<RemoteKey> all;
+    for (const GameConfigManager::RemoteValue& v : GameConfigManager::RemoteValues()) {
+      Json value;
+      switch (v.kind) {
+        case RemoteKind::Bool:
+          value = v.defaultValue != 0;
+          break;
+        case RemoteKind::Int:
+          value = static_cast<int32_t>(v.defaultValue);
+          break;
+        case RemoteKind::Float:
+          // What the game's float field holds.
+          value = static_cast<double>(static_cast<float>(v.defaultValue));
+          break;
+        case RemoteKind::String:
+          value = std::string(v.defaultText);
+          break;
+      }
+      all.push_back(RemoteKey{std::string(v.key), v.kind, std::move(value), &v});
+    }
+    return all;
   }();
   return keys;
 }
@@ -84,6 +74,7 @@ const RemoteKey* RemoteKeys::Find(std::string_view name) {
 }
 
 std::optional<std::string> RemoteKeys::Problem(const RemoteKey& key, const Json& value) {
+  std::optional<double> number;
   switch (key.kind) {
     case RemoteKind::Bool:
       if (value.is_boolean()) return std::nullopt;
@@ -92,19 +83,28 @@ std::optional<std::string> RemoteKeys::Problem(const RemoteKey& key, const Json&
       if (value.is_string()) return std::nullopt;
       return Kind(value, "a string");
     case RemoteKind::Int:
-      if (JsonToInt32(value)) return std::nullopt;
+      if (auto n = JsonToInt32(value)) {
+        number = *n;
+        break;
+      }
       if (!value.is_number()) return Kind(value, "an integer");
       if (value.is_number_float() && !std::isfinite(value.get<double>())) return "is not finite";
       if (value.is_number_float() && std::trunc(value.get<double>()) != value.get<double>())
         return "has a fractional part, expected an integer";
       return "is outside the 32-bit integer range";
     case RemoteKind::Float:
-      if (JsonToFiniteFloat(value)) return std::nullopt;
+      if (auto f = JsonToFiniteFloat(value)) {
+        number = *f;
+        break;
+      }
       if (!value.is_number()) return Kind(value, "a number");
       if (!std::isfinite(value.get<double>())) return "is not finite";
       return "is outside the float range";
   }
-  return "has an unknown kind";
+  if (!number || !key.value || GameConfigManager::InRange(*key.value, *number)) return std::nullopt;
+  std::ostringstream range;
+  range << "is outside " << key.value->min << " to " << key.value->max;
+  return range.str();
 }
 
 }  // namespace lumora

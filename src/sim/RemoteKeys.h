@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumora {
+#include "frame/GameConfigManager.h"
 
-enum class RemoteKind { Bool, Int, Float, String };
+namespace lumora {
 
 std::string_view RemoteKindName(RemoteKind kind);
 
@@ -17,17 +17,18 @@ struct RemoteKey {
   std::string name;
   RemoteKind kind = RemoteKind::Float;
   nlohmann::ordered_json defaultValue;
+  const GameConfigManager::RemoteValue* value = nullptr;  // the game's own row, with the key's range
 };
 
-// Every remote key the game asks for, with the kind it asks for and its default, learnt by letting the
-// game's own configuration read a recording source: the list cannot drift from the code.
+// Every remote key the game asks for, with the kind it asks for, its default and its range: the game's
+// own table of remote values, so the list cannot drift from the code.
 class RemoteKeys {
  public:
   static const std::vector<RemoteKey>& All();
   static const RemoteKey* Find(std::string_view name);
 
   // Why `value` would be refused for `key` (the game would keep the default), or nothing when it is
-  // accepted. The same rules as the game's reader.
+  // accepted. The same rules as the game's reader: the kind, then the key's range.
   static std::optional<std::string> Problem(const RemoteKey& key, const nlohmann::ordered_json& value);
 };
 

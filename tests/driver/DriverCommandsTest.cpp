@@ -23,7 +23,7 @@ class LimitedHost final : public HeadlessHost {
 
   double MaxAdvanceSeconds() const override { return 60.0; }
   std::string_view MaxAdvanceText() const override { return "one minute here"; }
-  const std::vector<AudioPlay>* SoundsPlayed() override { return nullptr; }
+  const RecentRecords<AudioPlay>* SoundsPlayed() override { return nullptr; }
   void AddHostState(Json& state) override { state["hostKey"] = 7; }
   std::optional<Json> HostCommand(const DriverCommands::Words& w) override {
     if (w[0] != "count") return std::nullopt;

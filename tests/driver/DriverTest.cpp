@@ -39,6 +39,41 @@ TEST_F(DriverTest, BadInputIsAnsweredNeverFatal) {
   EXPECT_EQ(Run("advance 0.5")["ok"], true);
 }
 
+TEST_F(DriverTest, ExtraOrWrongArgumentsAreRefusedWithTheCommandsForm) {
+  struct Case {
+    const char* line;
+    const char* form;
+  } cases[] = {
+      {"advance 1 2 3", "advance SECONDS"},
+      {"advance x", "advance SECONDS"},
+      {"kill -9", "kill"},
+      {"restart now", "restart"},
+      {"quit please", "quit"},
+      {"press MenuGame.OnClick_Sell twice", "press NAME"},
+      {"down MenuGame.Touch 1", "down NAME [X Y]"},
+      {"up MenuGame.Touch 1 2 3", "up NAME [X Y]"},
+      {"ad finished now", "ad finished|skipped|failed|unavailable"},
+      {"ad maybe", "ad finished|skipped|failed|unavailable"},
+      {"events 0 9", "events [FROM]"},
+      {"log 0 9", "log [FROM]"},
+      {"pref PREF_MONEY PREF_ROPE", "pref KEY"},
+      {"file lumora.log more", "file NAME"},
+  };
+  const double before = Run("advance 0")["time"];
+  const float money = CoinManager::Instance->Money;
+  for (const Case& c : cases) {
+    auto a = Run(c.line);
+    EXPECT_EQ(a["ok"], false) << c.line;
+    EXPECT_NE(a.value("error", "").find(std::string("(usage: ") + c.form + ")"), std::string::npos)
+        << c.line << " -> " << a.dump();
+  }
+  // Nothing was half-done: no time passed, no restart lost the run, the driver goes on.
+  EXPECT_EQ(Run("advance 0")["time"], before);
+  EXPECT_EQ(CoinManager::Instance->Money, money);
+  EXPECT_FALSE(driver().QuitRequested());
+  EXPECT_EQ(Run("state")["ok"], true);
+}
+
 TEST_F(DriverTest, PressesMeetTheUiAsAFingerWould) {
   EXPECT_EQ(Run("press NoSuchThing.OnClick")["error"], "unknown");
   EXPECT_EQ(Run("press MenuSettings.OnClick_ChangeSoundState")["error"], "hidden");

@@ -125,7 +125,7 @@ TEST_F(KnittingStoryTest, UnusableRemoteSpeedAndOfferPeriodFallBackWithALogLine)
     SCOPED_TRACE(speed);
     const uint64_t mark = Log::NextNumber();
     StartWithRope(1000, std::string(R"({"KnitOfferaAskPeriod": 0, "KnitSpeed": )") + speed + "}");
-    EXPECT_TRUE(Logged("KnitOfferaAskPeriod 0 is not a period", mark));
+    EXPECT_TRUE(Logged("remote config: KnitOfferaAskPeriod 0 is outside", mark));
     Enter();
     ASSERT_EQ(Run("down MenuKnitting.Touch")["ok"], true);
     game().Advance(1.0);
@@ -133,8 +133,8 @@ TEST_F(KnittingStoryTest, UnusableRemoteSpeedAndOfferPeriodFallBackWithALogLine)
     game().Advance(1.0);
     Run("up MenuKnitting.Touch");
     EXPECT_EQ(Knitted() - afterOne, 15);
-    EXPECT_TRUE(Logged("is not a speed", mark));
-    // With no usable period every rope-finished call may offer more rope.
+    EXPECT_TRUE(Logged(std::string("remote config: KnitSpeed ") + speed + " is outside", mark));
+    // With the default period every rope-finished call may offer more rope.
     SetRope(0);
     Hold(0.0);
     EXPECT_TRUE(Shown("popup.OnClick_Claim"));

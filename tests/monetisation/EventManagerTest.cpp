@@ -16,7 +16,7 @@ using test::GameFixture;
 class EventManagerTest : public GameFixture {
  protected:
   void SetUp() override { BootAndStart(); }
-  const std::vector<AnalyticsRecord>& Events() { return game().platform().Analytics().Events(); }
+  const RecentRecords<AnalyticsRecord>& Events() { return game().platform().Analytics().Events(); }
   std::vector<std::string> Names(std::function<void()> send) {
     const size_t from = Events().size();
     send();

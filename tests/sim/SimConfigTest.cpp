@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "sim/RemoteKeys.h"
 #include "sim/SimApp.h"
 #include "sim/SimOptions.h"
 #include "sim/SweepGrid.h"
@@ -147,6 +148,24 @@ TEST(SimConfig, APlanComparesTheBaseWithTheSweptPoints) {
   EXPECT_EQ(PlanSimulation(options).points.size(), 5u);
   options.sweeps.clear();
   EXPECT_EQ(PlanSimulation(options).points.size(), 1u);
+}
+
+TEST(RemoteKeysTest, TheSimulatorChecksTheGamesOwnTable) {
+  const auto& table = GameConfigManager::RemoteValues();
+  ASSERT_EQ(RemoteKeys::All().size(), table.size());
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(RemoteKeys::All()[i].name, table[i].key);
+  const RemoteKey* price = RemoteKeys::Find("BaseAddRopePrice");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->defaultValue, 10.0);
+  EXPECT_FALSE(RemoteKeys::Problem(*price, 0.0));
+  const auto negative = RemoteKeys::Problem(*price, -5.0);
+  ASSERT_TRUE(negative);
+  EXPECT_NE(negative->find("outside"), std::string::npos) << *negative;
+  const RemoteKey* merge = RemoteKeys::Find("CountToMerge");
+  ASSERT_NE(merge, nullptr);
+  EXPECT_TRUE(RemoteKeys::Problem(*merge, 1000000));
+  EXPECT_TRUE(RemoteKeys::Problem(*merge, "2"));
+  EXPECT_FALSE(RemoteKeys::Problem(*merge, 3));
 }
 
 }  // namespace

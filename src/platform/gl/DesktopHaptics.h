@@ -20,7 +20,7 @@ class DesktopHaptics final : public HapticsService {
   explicit DesktopHaptics(std::function<double()> realTime);
 
   void Play(HapticPreset preset) override;
-  const std::vector<HapticPulse>& Pulses() const { return recorder_.Pulses(); }
+  const RecentRecords<HapticPulse>& Pulses() const { return recorder_.Pulses(); }
   // Offset of the whole picture in drawable pixels at real time `now`; zero when no pulse is recent.
   Vec2 NudgeOffset(double now) const;
 

@@ -20,7 +20,7 @@ class DesktopShareSheet final : public ShareSheet {
 
   std::filesystem::path Share(const std::filesystem::path& picture, std::string_view subject,
                               std::string_view text, std::string_view link) override;
-  const std::vector<ShareRecord>& Shares() const { return files_.Shares(); }
+  const RecentRecords<ShareRecord>& Shares() const { return files_.Shares(); }
 
   struct Notice {
     std::string title;

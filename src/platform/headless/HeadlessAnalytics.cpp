@@ -149,9 +149,7 @@ HeadlessAnalytics::HeadlessAnalytics(std::filesystem::path dataFolder, std::func
     : dataFolder_(std::move(dataFolder)),
       eventsPath_(dataFolder_.empty() ? std::filesystem::path() : dataFolder_ / kEventsFile),
       writer_(std::make_unique<LineWriter>()),
-      realTime_(std::move(realTime)) {
-  events_.reserve(kReservedEvents);
-}
+      realTime_(std::move(realTime)) {}
 
 HeadlessAnalytics::~HeadlessAnalytics() {
   if (file_) std::fclose(file_);
@@ -184,9 +182,9 @@ void HeadlessAnalytics::TrackEvent(std::string_view token) {
 }
 
 std::vector<AnalyticsRecord> HeadlessAnalytics::EventsSince(uint64_t seq) const {
-  auto first = std::lower_bound(events_.begin(), events_.end(), seq,
-                                [](const AnalyticsRecord& r, uint64_t s) { return r.seq < s; });
-  return {first, events_.end()};
+  std::vector<AnalyticsRecord> since;
+  for (uint64_t n = std::max(seq, events_.First()); n < events_.Total(); ++n) since.push_back(events_.At(n));
+  return since;
 }
 
 Json HeadlessAnalytics::ToJson(const AnalyticsRecord& record) {
@@ -214,7 +212,7 @@ void HeadlessAnalytics::Append(AnalyticsRecord record) {
       WriteLine(ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     }
   }
-  events_.push_back(std::move(record));
+  events_.Push(std::move(record));
 }
 
 void HeadlessAnalytics::WriteLine(const std::string& line) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/RecentRecords.h"
 #include "engine/services/AnalyticsSdk.h"
 
 namespace lumora {
@@ -25,7 +26,8 @@ struct AnalyticsRecord {
 };
 
 // Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one object a line,
-// and stays in memory for the driver. A file that cannot be written is reported once; the game goes on.
+// and the newest kKeptEvents stay in memory for the driver (the file keeps them all). A file that cannot be
+// written is reported once; the game goes on.
 class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
  public:
   static constexpr std::string_view kEventsFile = "analytics.jsonl";
@@ -45,15 +47,17 @@ class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
 
   void TrackEvent(std::string_view token) override;
 
-  const std::vector<AnalyticsRecord>& Events() const { return events_; }
-  // Records whose seq is at least `seq`.
+  const RecentRecords<AnalyticsRecord>& Events() const { return events_; }
+  // The seq the next event gets.
+  uint64_t NextSeq() const { return nextSeq_; }
+  // Kept records whose seq is at least `seq`.
   std::vector<AnalyticsRecord> EventsSince(uint64_t seq) const;
 
   // The record as written to the file.
   static nlohmann::ordered_json ToJson(const AnalyticsRecord& record);
 
-  // Room kept for this many records up front; past it the list grows by doubling.
-  static constexpr size_t kReservedEvents = 1024;
+  // Events kept in memory: hours of play, a few MB at most however long the game runs.
+  static constexpr size_t kKeptEvents = 4096;
 
  private:
   class LineWriter;
@@ -66,7 +70,7 @@ class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
   std::filesystem::path eventsPath_;
   std::unique_ptr<LineWriter> writer_;
   std::function<double()> realTime_;
-  std::vector<AnalyticsRecord> events_;
+  RecentRecords<AnalyticsRecord> events_{kKeptEvents};
   uint64_t nextSeq_ = 0;
   std::FILE* file_ = nullptr;
   bool fileOpenTried_ = false;

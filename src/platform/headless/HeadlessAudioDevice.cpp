@@ -36,7 +36,7 @@ void HeadlessAudioDevice::Play(int voice, AudioClipId clip, float volume) {
   }
   remaining_[slot] = seconds;
   const float level = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  plays_.push_back(AudioPlay{clock_, voice, clip, level});
+  plays_.Push(AudioPlay{clock_, voice, clip, level});
 }
 
 bool HeadlessAudioDevice::IsPlaying(int voice) const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/RecentRecords.h"
 #include "engine/services/PresentationServices.h"
 
 namespace lumora {
@@ -19,10 +20,8 @@ struct AudioPlay {
 class HeadlessAudioDevice : public AudioDevice {
  public:
   static constexpr int kVoiceCount = 3;
-  // Room for an hour of payments and sales, so recording them does not allocate in steady play.
-  static constexpr size_t kReservedPlays = 8192;
-
-  HeadlessAudioDevice() { plays_.reserve(kReservedPlays); }
+  // Plays kept: hours of payments and sales; older ones make room for new ones.
+  static constexpr size_t kKeptPlays = 8192;
 
   int VoiceCount() const override { return kVoiceCount; }
   // Clip None stops the voice. A voice outside 0..kVoiceCount-1 or an unknown clip is logged and ignored.
@@ -30,12 +29,12 @@ class HeadlessAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void Advance(double dt) override;
 
-  const std::vector<AudioPlay>& Plays() const { return plays_; }
+  const RecentRecords<AudioPlay>& Plays() const { return plays_; }
   double Clock() const { return clock_; }
 
  private:
   std::array<double, kVoiceCount> remaining_{};  // seconds of clip left per voice
-  std::vector<AudioPlay> plays_;
+  RecentRecords<AudioPlay> plays_{kKeptPlays};
   double clock_ = 0.0;
 };
 

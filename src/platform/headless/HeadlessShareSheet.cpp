@@ -12,7 +12,7 @@ std::filesystem::path HeadlessShareSheet::Share(const std::filesystem::path& pic
                                                 std::string_view link) {
   std::filesystem::path target = CopyPicture(picture);
   if (!target.empty()) Log::Info("Share: " + std::string(subject) + " -> " + target.string());
-  shares_.push_back(ShareRecord{std::string(subject), std::string(text), std::string(link), target});
+  shares_.Push(ShareRecord{std::string(subject), std::string(text), std::string(link), target});
   return target;
 }
 

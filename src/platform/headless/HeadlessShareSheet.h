@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RecentRecords.h"
 #include "engine/services/PresentationServices.h"
 
 namespace lumora {
@@ -22,13 +23,15 @@ class HeadlessShareSheet : public ShareSheet {
 
   std::filesystem::path Share(const std::filesystem::path& picture, std::string_view subject,
                               std::string_view text, std::string_view link) override;
-  const std::vector<ShareRecord>& Shares() const { return shares_; }
+  // The newest shares, for the driver and tests.
+  static constexpr size_t kKeptShares = 64;
+  const RecentRecords<ShareRecord>& Shares() const { return shares_; }
 
  private:
   std::filesystem::path CopyPicture(const std::filesystem::path& picture);
 
   std::filesystem::path dataFolder_;
-  std::vector<ShareRecord> shares_;
+  RecentRecords<ShareRecord> shares_{kKeptShares};
 };
 
 }  // namespace lumora

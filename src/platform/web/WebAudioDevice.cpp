@@ -25,7 +25,6 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
 }  // namespace
 
 WebAudioDevice::WebAudioDevice(bool openOutput) {
-  plays_.reserve(kReservedPlays);
   for (int i = 0; i < kAudioClipCount; ++i)
     durations_[static_cast<size_t>(i)] = ClipDurationSeconds(static_cast<AudioClipId>(i));
   if (openOutput) OpenOutput();
@@ -86,7 +85,7 @@ void WebAudioDevice::Play(int voice, AudioClipId clip, float volume) {
   const size_t index = static_cast<size_t>(request->clip);
   v.clip = request->clip;
   v.remaining = durations_[index];
-  plays_.push_back(AudioPlay{clock_, static_cast<int>(request->voice), clip, request->gain});
+  plays_.Push(AudioPlay{clock_, static_cast<int>(request->voice), clip, request->gain});
   if (!context_ || v.remaining <= 0.0) return;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[index]));
   alSourcef(source, AL_GAIN, request->gain);

@@ -19,7 +19,7 @@ class WebAudioDevice final : public AudioDevice {
  public:
   static constexpr int kVoiceCount = 3;
   static constexpr int kSampleRate = 44100;
-  static constexpr size_t kReservedPlays = HeadlessAudioDevice::kReservedPlays;
+  static constexpr size_t kKeptPlays = HeadlessAudioDevice::kKeptPlays;
 
   explicit WebAudioDevice(bool openOutput);
   ~WebAudioDevice() override;
@@ -33,8 +33,8 @@ class WebAudioDevice final : public AudioDevice {
   void Advance(double dt) override;
 
   bool HasOutput() const { return context_ != nullptr; }
-  int PlayCount() const { return static_cast<int>(plays_.size()); }
-  const std::vector<AudioPlay>& Plays() const { return plays_; }
+  int PlayCount() const { return static_cast<int>(plays_.Total()); }
+  const RecentRecords<AudioPlay>& Plays() const { return plays_; }
 
  private:
   struct Voice {
@@ -51,7 +51,7 @@ class WebAudioDevice final : public AudioDevice {
   std::array<uint32_t, kVoiceCount> sources_{};
   void* device_ = nullptr;
   void* context_ = nullptr;
-  std::vector<AudioPlay> plays_;
+  RecentRecords<AudioPlay> plays_{kKeptPlays};
   double clock_ = 0.0;  // the sum of Advance steps, as the headless device keeps it
 };
 

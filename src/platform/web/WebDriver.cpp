@@ -33,11 +33,11 @@ const HeadlessAnalytics& WebDriver::Analytics() {
   return client_.platform().Analytics();
 }
 
-const std::vector<AudioPlay>* WebDriver::SoundsPlayed() {
+const RecentRecords<AudioPlay>* WebDriver::SoundsPlayed() {
   return &client_.platform().Audio().Plays();
 }
 
-const std::vector<HapticPulse>* WebDriver::PulsesPlayed() {
+const RecentRecords<HapticPulse>* WebDriver::PulsesPlayed() {
   return &client_.platform().Haptics().Pulses();
 }
 

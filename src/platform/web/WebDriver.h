@@ -34,8 +34,8 @@ class WebDriver final : private DriverCommands::Host {
   UIInput& input() override;
   const std::filesystem::path& DataFolder() override;
   const HeadlessAnalytics& Analytics() override;
-  const std::vector<AudioPlay>* SoundsPlayed() override;
-  const std::vector<HapticPulse>* PulsesPlayed() override;
+  const RecentRecords<AudioPlay>* SoundsPlayed() override;
+  const RecentRecords<HapticPulse>* PulsesPlayed() override;
   void AddHostState(DriverCommands::Json& state) override;
   std::optional<DriverCommands::Json> HostCommand(const DriverCommands::Words& w) override;
   std::string_view Refusal(DriverCommands::Optional command) const override;
