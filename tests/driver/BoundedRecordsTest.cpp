@@ -14,7 +14,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 TEST(RecentRecordsTest, KeepsTheNewestAndNumbersThemOverTheWholeStream) {
   RecentRecords<int> records(4);

@@ -14,7 +14,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class RemoteRangeTest : public GameFixture {
  protected:

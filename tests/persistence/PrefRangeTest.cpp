@@ -20,7 +20,7 @@
 namespace lumora {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 class PrefRangeTest : public GameFixture {
  protected:

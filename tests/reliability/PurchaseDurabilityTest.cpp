@@ -28,7 +28,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class Purchases : public testing::GameFixture {
+class Purchases : public test::GameFixture {
  public:
   RopeSystemController& Map() { return *MainLevelManager::Instance->ActiveRopeSystem; }
   UpgradeManager& Upgrades() { return *UpgradeManager::Instance; }
@@ -72,13 +72,13 @@ class Purchases : public testing::GameFixture {
   }
 
   void TestBody() override {}
-  using testing::GameFixture::Boot;
-  using testing::GameFixture::folder_;
-  using testing::GameFixture::game;
-  using testing::GameFixture::ReadDataFile;
-  using testing::GameFixture::Run;
-  using testing::GameFixture::State;
-  using testing::GameFixture::WriteDataFile;
+  using test::GameFixture::Boot;
+  using test::GameFixture::folder_;
+  using test::GameFixture::game;
+  using test::GameFixture::ReadDataFile;
+  using test::GameFixture::Run;
+  using test::GameFixture::State;
+  using test::GameFixture::WriteDataFile;
 };
 
 struct Case {
@@ -414,7 +414,7 @@ TEST(PurchaseDurability, CrashLoopOfKillsRightAfterPurchasesLosesNothing) {
                   << " s after:" << Differences(bought[k], kept);
     if (lost >= 5) break;
   }
-  testing::ReportFigures(
+  test::ReportFigures(
       "purchase crash loop",
       {{"cycles", cycles}, {"kinds", static_cast<double>(cases.size())}, {"lostAcknowledgedChanges", lost}});
   EXPECT_EQ(lost, 0);
