@@ -125,10 +125,15 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* error) {
   // Non-blocking so that a FIFO placed under the name cannot hang the caller; regular files ignore it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // A link is never followed: what the game reads from its folder must be in its folder.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     const int err = errno;
-    Fail(error, err == ENOENT ? std::string(kReadFileMissing) : Reason("open", err));
+    if (err == ELOOP) {
+      Fail(error, "a link, not a file");
+    } else {
+      Fail(error, err == ENOENT ? std::string(kReadFileMissing) : Reason("open", err));
+    }
     return std::nullopt;
   }
   FdCloser closer(fd);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/persistence/DamagedFiles.h"
 #include "engine/persistence/MemoryPreferenceStore.h"
 #include "engine/persistence/SqliteMemoryPool.h"
 
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMs = 500;
 constexpr int64_t kKindInt = 0;
 constexpr int64_t kKindFloat = 1;
-constexpr int kMaxDamagedCopies = 1000;
 constexpr int kOpenAttempts = 3;
 constexpr int kWriteAttempts = 2;
 constexpr std::chrono::milliseconds kOpenRetryPause{20};
@@ -78,17 +78,6 @@ bool QueryText(sqlite3* db, const char* sql, std::vector<std::string>* rows, int
   if (*code != SQLITE_DONE) return false;
   *code = SQLITE_OK;
   return true;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-  fs::path out = path;
-  out += std::string(suffix);
-  return out;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // Before the first connection, while SQLite still takes an allocator; a process that used SQLite earlier
@@ -227,30 +216,7 @@ bool SqlitePreferenceStore::PrepareStatements(std::string* error, bool* damaged)
 }
 
 bool SqlitePreferenceStore::MoveAside(const fs::path& path) {
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const fs::path aside = WithSuffix(path, ".damaged-" + std::to_string(n));
-    if (Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"))) continue;
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-      Log::Error("preferences: cannot move " + path.string() + " aside: " + ec.message());
-      return false;
-    }
-    Log::Error("preferences: moved the damaged file " + path.string() + " aside to " + aside.string());
-    // A stale journal left beside a fresh file would be replayed into it, so it goes along.
-    for (std::string_view companion : {"-wal", "-shm"}) {
-      const fs::path from = WithSuffix(path, companion);
-      if (!Exists(from)) continue;
-      fs::rename(from, WithSuffix(aside, companion), ec);
-      if (ec) {
-        Log::Error("preferences: cannot move " + from.string() + " aside: " + ec.message());
-        return false;
-      }
-    }
-    return true;
-  }
-  Log::Error("preferences: too many damaged copies beside " + path.string() + "; not moving another aside");
-  return false;
+  return !SetAsideDamaged(path, "preferences", {"-wal", "-shm"}).empty();
 }
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) {
