@@ -103,6 +103,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& path) {
+  SetAsideWhatIsNoFile(path);
   std::string error;
   bool damaged = false;
   // A failed read or write is no proof of damage and may pass: a store kept only in memory would lose the
@@ -125,6 +126,22 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
   return std::make_unique<MemoryPreferenceStore>();
 }
 
+void SqlitePreferenceStore::SetAsideWhatIsNoFile(const fs::path& path) {
+  const auto noFile = [](const fs::path& p) {
+    std::error_code ec;
+    const fs::file_type kind = fs::symlink_status(p, ec).type();
+    return kind != fs::file_type::not_found && kind != fs::file_type::regular && kind != fs::file_type::none;
+  };
+  // A folder or a link in the store's place is kept like a damaged file; SQLite would refuse the one and
+  // write through the other.
+  if (noFile(path)) SetAsideDamaged(path, "preferences", {"-wal", "-shm"});
+  for (std::string_view companion : {"-wal", "-shm", "-journal"}) {
+    fs::path journal = path;
+    journal += std::string(companion);
+    if (noFile(journal)) SetAsideDamaged(journal, "preferences");
+  }
+}
+
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const fs::path& path,
                                                                        std::string* error) {
   std::string reason;
@@ -139,7 +156,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Connect(const fs::
   *damaged = false;
   UseMemoryPool();
   sqlite3* db = nullptr;
-  const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // From here the store owns the handle, so every early return closes it.
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
   if (code != SQLITE_OK) {

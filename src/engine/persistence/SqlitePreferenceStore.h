@@ -22,7 +22,8 @@ namespace lumora {
 // that fails forgets its key, so the next read asks the file again.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
-  // The game's way in. A damaged or foreign file is moved aside to "<name>.damaged-<n>" (never deleted) and
+  // The game's way in. A damaged or foreign file, or a folder or link in its place (or in its journal's),
+  // is moved aside to "<name>.damaged-<n>" (never deleted) and
   // a fresh store started; a file that fails for another reason (an I/O error) is tried again a few times;
   // when no file store can be had at all, an in-memory one keeps the game running. Every such step is
   // logged.
@@ -63,6 +64,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   static std::unique_ptr<SqlitePreferenceStore> Connect(const std::filesystem::path& path, std::string* error,
                                                         bool* damaged);
   static bool MoveAside(const std::filesystem::path& path);
+  static void SetAsideWhatIsNoFile(const std::filesystem::path& path);
   bool Prepare(std::string* error, bool* damaged);
   bool PrepareStatements(std::string* error, bool* damaged);
   bool Lookup(std::string_view key, Row* row);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +14,8 @@
 
 namespace lumora {
 
+class LineFile;
+
 struct AnalyticsRecord {
   uint64_t seq = 0;  // from 0 for each HeadlessAnalytics
   double time = 0.0;
@@ -24,8 +25,9 @@ struct AnalyticsRecord {
   std::string token;  // attribution events only
 };
 
-// Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one object a line,
-// and stays in memory for the driver. A file that cannot be written is reported once; the game goes on.
+// Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one whole object a
+// line (rotated at 8 MB into "analytics.jsonl.1"), and stays in memory for the driver. A file that cannot
+// be written is reported once per stretch of failures; the game goes on.
 class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
  public:
   static constexpr std::string_view kEventsFile = "analytics.jsonl";
@@ -68,9 +70,8 @@ class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
   std::function<double()> realTime_;
   std::vector<AnalyticsRecord> events_;
   uint64_t nextSeq_ = 0;
-  std::FILE* file_ = nullptr;
-  bool fileOpenTried_ = false;
-  bool writeFailureReported_ = false;
+  std::unique_ptr<LineFile> file_;
+  uint64_t unwrittenEvents_ = 0;
   std::string identifier_;
 };
 
