@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DataFolder.h"
+#include "engine/persistence/FolderLock.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -121,6 +123,14 @@ bool DesktopClient::Start() {
   dataFolder_ = ResolveDataFolder(options_.dataDir);
   if (dataFolder_.empty()) {
     Log::Error("client: no usable data folder");
+    return false;
+  }
+  std::string lockError;
+  folderLock_ = FolderLock::Take(dataFolder_, &lockError);
+  if (!folderLock_) {
+    // Said on stderr whatever the log does: the player started a second window and should know why it
+    // closed at once.
+    std::fprintf(stderr, "%s\n", lockError.c_str());
     return false;
   }
   renderer_ = std::make_unique<GlRenderer>();
