@@ -40,9 +40,7 @@ void HeadlessGame::Shutdown(bool graceful) {
   if (!scene_) return;
   input_.reset();
   scene_.reset();
-  if (graceful) {
-    if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
-  }
+  if (graceful) platform_->FlushFiles();
   platform_.reset();
   Log::AttachFile({});
 }

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DamagedFiles.h"
+#include "engine/persistence/PendingSaves.h"
 #include "engine/services/Services.h"
 
 namespace lumora {
@@ -17,11 +18,19 @@ bool FileSystemHelper::Save(std::string_view data, std::string_view fileName) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data saved in:" + path.string());
   std::string error;
-  if (!WriteFileAtomically(path, data, &error)) {
+  PendingSaves* pending = Services::Current().pendingSaves;
+  if (!pending) {
+    if (WriteFileAtomically(path, data, &error)) return true;
     Log::Error("SAVE ERROR " + path.string() + ": " + error);
     return false;
   }
-  return true;
+  bool newlyKept = false;
+  if (pending->Save(path, std::string(data), &error, &newlyKept)) return true;
+  // Said once per file until it is written again, not at every change.
+  if (newlyKept)
+    Log::Error("SAVE ERROR " + path.string() + ": " + error +
+               "; the save is kept in memory and written as soon as the disk takes it");
+  return false;
 }
 
 std::string FileSystemHelper::Read(std::string_view fileName) {
@@ -38,6 +47,9 @@ std::string FileSystemHelper::Read(std::string_view fileName) {
 std::string FileSystemHelper::Peek(std::string_view fileName, std::string* problem) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data read in:" + path.string());
+  // A save the disk has not taken yet is what the game last wrote.
+  if (const PendingSaves* pending = Services::Current().pendingSaves)
+    if (const std::string* kept = pending->Kept(path)) return *kept;
   std::string error;
   auto text = ReadWholeFile(path, &error);
   if (!text) {

@@ -10,7 +10,8 @@ namespace lumora {
 // leaves the old file or the new one, never half of each.
 struct FileSystemHelper {
   static std::filesystem::path PathOf(std::string_view fileName);
-  // Returns false (after logging "SAVE ERROR") when the file could not be replaced.
+  // Returns false (after logging "SAVE ERROR", once until the file is written again) when the file could
+  // not be replaced; the text is then kept and written later, and reads answer it meanwhile.
   static bool Save(std::string_view data, std::string_view fileName);
   // The whole file, or the empty text when there is none or it cannot be used. A file that is there but
   // cannot be used (empty, too large, unreadable, a link, a folder or a pipe under the name) is logged

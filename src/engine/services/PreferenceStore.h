@@ -21,6 +21,9 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) = 0;
   // Folds pending journal pages into the main file; called when the game quits or goes to the background.
   virtual void Checkpoint() = 0;
+  // Called between frames with the platform's clock (seconds): a store that is behind on writing tries
+  // again here now and then.
+  virtual void Maintain(double now) { (void)now; }
 };
 
 }  // namespace lumora

@@ -170,7 +170,7 @@ void DesktopClient::Background() {
   // the rotor up unseen, and the button under it is not clicked.
   CancelPointer();
   if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
-  if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+  platform_->FlushFiles();
 }
 
 void DesktopClient::CancelPointer() {
