@@ -333,6 +333,23 @@ TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryEarlierCopy) {
   EXPECT_TRUE(ReadBytes(path_.string() + ".damaged-2") == std::string(4096, '2'));
 }
 
+// A folder in the store's place, or a link in its journal's, is kept aside like a damaged file and a
+// fresh store starts; what the link points at is never written.
+TEST_F(SqlitePreferenceStoreTest, AFolderOrALinkInTheStorePlaceIsKeptAside) {
+  fs::create_directory(path_);
+  WriteBytes(folder_ / "outside", "outside");
+  fs::create_symlink(folder_ / "outside", path_.string() + "-wal");
+  const uint64_t since = Log::NextNumber();
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  store->SetInt("PREF_GIFT", 1);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 0u);
+  EXPECT_TRUE(fs::is_directory(path_.string() + ".damaged-1"));
+  EXPECT_TRUE(fs::is_symlink(path_.string() + ".damaged-1-wal"));
+  EXPECT_TRUE(LoggedErrorSince(since, ".damaged-1"));
+  EXPECT_EQ(ReadBytes(folder_ / "outside"), "outside");
+}
+
 // A store that cannot be opened says so once, keeps every change, and writes them all as soon as the file
 // can be made: a later write tries again, and so does Maintain every 30 s.
 TEST_F(SqlitePreferenceStoreTest, AStoreThatCannotBeOpenedKeepsItsChangesUntilItCan) {
