@@ -29,10 +29,10 @@ namespace lumora {
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // The game's way in; never fails. A damaged or foreign file, or a folder or link in its place (or in its
-  // journal's), is moved aside to "<name>.damaged-<n>" (never deleted) and
-  // a fresh store started; a file that fails for another reason (an I/O error) is tried again a few times;
-  // when no file store can be had at all, an in-memory one keeps the game running. Every such step is
-  // logged.
+  // journal's), is moved aside to "<name>.damaged-<n>" (never deleted) and a fresh store started; a file
+  // that fails for another reason (an I/O error) is tried again a few times, and when it still cannot be
+  // written, the store reads what it can and keeps every change until it can (above). Every such step
+  // is logged.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   // Opens `path` as it is: nullptr and a reason on failure, nothing moved.
   static std::unique_ptr<SqlitePreferenceStore> OpenFile(const std::filesystem::path& path,
