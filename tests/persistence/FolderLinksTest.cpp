@@ -73,6 +73,7 @@ TEST_F(FolderLinksTest, TheSharedPictureStaysInTheFolder) {
   EXPECT_FALSE(sheet.Share(folder_.path() / "Image.png", "s", "t", "l").empty());
   EXPECT_EQ(Read(target), "outside");
   EXPECT_EQ(Read(folder_.path() / "share" / "Image.png"), "picture");
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "share" / "Image.png.damaged-1"));
   // Nor is a link in place of the picture to share read.
   fs::remove(folder_.path() / "Image.png");
   fs::create_symlink(target, folder_.path() / "Image.png");

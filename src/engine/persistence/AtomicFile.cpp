@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/persistence/DamagedFiles.h"
 
 namespace lumora {
 namespace {
@@ -105,6 +106,11 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
   const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return Fail(error, Reason("open folder", errno));
   FdCloser folderCloser(folderFd);
+  // The rename below would replace a link under the name anyway; it is kept, with a line, as anything
+  // the game cannot use is.
+  struct stat existing {};
+  if (::fstatat(folderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(existing.st_mode))
+    SetAsideDamaged(target, "save");
 
   std::string temporary;
   const int fd = CreateTemporary(folderFd, name.string(), &temporary);
