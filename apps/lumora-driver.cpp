@@ -7,6 +7,7 @@
 
 #include "driver/Driver.h"
 #include "engine/persistence/DataFolder.h"
+#include "engine/persistence/FolderLock.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ int main(int argc, char** argv) {
   options.dataFolder = lumora::ResolveDataFolder(dataDir);
   if (options.dataFolder.empty()) {
     std::fprintf(stderr, "lumora-driver: no usable data folder\n");
+    return 1;
+  }
+
+  // Held to the end of the process, across the driver's own restarts and kills, which are one process.
+  std::string lockError;
+  const auto lock = lumora::FolderLock::Take(options.dataFolder, &lockError);
+  if (!lock) {
+    std::fprintf(stderr, "%s\n", lockError.c_str());
     return 1;
   }
 

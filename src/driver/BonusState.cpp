@@ -44,7 +44,7 @@ Json Bonuses() {
 
 // Read without the game's repair: a state query must not set a damaged file aside.
 DataAdsSystem StoredAds() {
-  const std::string text = FileSystemHelper::Read(SaveSystem::kAdsFile);
+  const std::string text = FileSystemHelper::Peek(SaveSystem::kAdsFile, nullptr);
   if (text.empty()) return DataAdsSystem();
   std::string error;
   return AdsSystemFromJson(text, &error).value_or(DataAdsSystem());

@@ -1,5 +1,7 @@
 #include "driver/DriverCommands.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "frame/MainLevelManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "persistence/PrefUtility.h"
+#include "platform/headless/PlatformServices.h"
 
 namespace lumora {
 namespace {
@@ -321,13 +324,24 @@ Json DriverCommands::File(const Words& w) {
       name == "..")
     return Refuse("bad file name");
   Json a = Ok();
+  a["text"] = nullptr;
+  const std::filesystem::path path = host_.DataFolder() / name;
+  // A link is never followed and a file with a second name may be any file on the machine: only a
+  // regular file that lives in the folder alone is shown.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return a;
   std::string error;
-  auto text = ReadWholeFile(host_.DataFolder() / name, &error);
-  if (text) {
-    a["text"] = *text;
-  } else {
-    a["text"] = nullptr;
+  auto text = ReadWholeFile(path, &error);
+  if (!text) return a;
+  if (name == PlatformServices::kSettingsFile) {
+    // The deployment's secret is never shown; a file that does not parse is not shown at all.
+    Json settings = Json::parse(*text, nullptr, false);
+    if (!settings.is_object()) return a;
+    if (settings.contains("gameSecret")) settings["gameSecret"] = "(hidden)";
+    a["text"] = settings.dump();
+    return a;
   }
+  a["text"] = std::move(*text);
   return a;
 }
 

@@ -43,9 +43,7 @@ void HeadlessGame::Shutdown(bool graceful) {
   if (graceful && MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
   input_.reset();
   scene_.reset();
-  if (graceful) {
-    if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
-  }
+  if (graceful) platform_->FlushFiles();
   platform_.reset();
   Log::AttachFile({});
 }

@@ -1,10 +1,13 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/RepeatedLines.h"
+
+#include "engine/persistence/LineFile.h"
 
 namespace lumora {
 namespace {
@@ -16,7 +19,9 @@ struct LogState {
   std::deque<Log::Line> history;
   uint64_t nextNumber = 0;
   size_t errorCount = 0;
-  FILE* file = nullptr;
+  std::unique_ptr<LineFile> file;
+  // The file's trouble is told once on stderr (the log cannot log about itself), until it writes again.
+  bool fileFailing = false;
   bool echo = true;
   RepeatedLines repeats;  // of this run: until the file is attached anew
 };
@@ -59,13 +64,10 @@ void Log::AttachFile(const std::filesystem::path& path) {
   }
   for (const std::string& summary : summaries) Write(true, summary);
   std::lock_guard lock(s.mutex);
-  if (s.file) {
-    std::fclose(s.file);
-    s.file = nullptr;
-  }
+  s.file.reset();
+  s.fileFailing = false;
   if (path.empty()) return;
-  s.file = std::fopen(path.c_str(), "a");
-  if (!s.file) std::fprintf(stderr, "ERROR: cannot open log file %s\n", path.c_str());
+  s.file = std::make_unique<LineFile>(path.parent_path(), path.filename().string());
 }
 
 void Log::SetEchoToStderr(bool echo) {
@@ -97,16 +99,27 @@ size_t Log::ErrorCount() {
 
 void Log::Write(bool isError, std::string_view text) {
   LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  const char* prefix = isError ? "ERROR: " : "";
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-  if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-    std::fflush(s.file);
+  std::string notice;
+  {
+    std::lock_guard lock(s.mutex);
+    const char* prefix = isError ? "ERROR: " : "";
+    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    if (s.file) {
+      std::string line = prefix;
+      line += text;
+      line += '\n';
+      const bool written = s.file->Append(line);
+      if (!written && !s.fileFailing)
+        std::fprintf(stderr, "ERROR: log file: %s; lines go to stderr only until it can be written again\n",
+                     s.file->Failure().c_str());
+      s.fileFailing = !written;
+      notice = s.file->TakeNotice();
+    }
+    s.history.push_back(Line{s.nextNumber++, isError, std::string(text)});
+    if (isError) ++s.errorCount;
+    if (s.history.size() > kHistoryLimit) s.history.pop_front();
   }
-  s.history.push_back(Line{s.nextNumber++, isError, std::string(text)});
-  if (isError) ++s.errorCount;
-  if (s.history.size() > kHistoryLimit) s.history.pop_front();
+  if (!notice.empty()) Write(true, "log: " + notice);
 }
 
 }  // namespace lumora

@@ -25,8 +25,9 @@ class Log {
   // attached anew or let go) and each time it reaches a power of ten from a thousand on.
   static void RepeatedError(std::string_view text);
 
-  // Attaches (or, with an empty path, detaches) the log file. Appends; a file that cannot be opened is
-  // reported once on stderr and the log goes on without it.
+  // Attaches (or, with an empty path, detaches) the log file. Appends whole lines, never through a link,
+  // and rotates at 8 MB keeping one previous file ("lumora.log.1"); a file that cannot be written is
+  // reported once on stderr and the log goes on without it until it can.
   static void AttachFile(const std::filesystem::path& path);
   static void SetEchoToStderr(bool echo);
 

@@ -29,10 +29,13 @@ void KnitItem::Initialize(int index, int currentKnitIndex, const std::vector<int
   Price = config ? config->GetKnitItemPrices(index) : 100;
   const int n = StitchCount();
   if (n == 0) Log::Error("KnitItem: garment " + std::to_string(index) + " has no stitch points");
-  if (currentKnitIndex < 0 || currentKnitIndex > n)
-    Log::Error("KnitItem: stored stitch count " + std::to_string(currentKnitIndex) + " clamped to 0.." +
-               std::to_string(n));
-  const int k = std::clamp(currentKnitIndex, 0, n);
+  // Taking an absurd count as a full garment would sell rope the player never knitted.
+  storedProgressRefused_ = currentKnitIndex < 0 || currentKnitIndex > n;
+  if (storedProgressRefused_)
+    Log::Error("KnitItem: stored stitch count " + std::to_string(currentKnitIndex) +
+               " does not fit garment " + std::to_string(index) + " (0.." + std::to_string(n) +
+               "); the garment starts over");
+  const int k = storedProgressRefused_ ? 0 : currentKnitIndex;
   for (int i = 0; i < k; ++i) {
     // A knitted stitch always shows some rope; only a damaged save holds a negative level for one.
     const int stored = i < static_cast<int>(reelIndexes.size()) ? reelIndexes[static_cast<size_t>(i)] : 0;

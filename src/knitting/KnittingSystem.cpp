@@ -22,6 +22,7 @@
 #include "knitting/KnittingReel.h"
 #include "knitting/MenuKnitting.h"
 #include "monetisation/EventManager.h"
+#include "persistence/FileSystemHelper.h"
 #include "persistence/PrefUtility.h"
 #include "persistence/SaveSystem.h"
 #include "presentation/FactoryEffect.h"
@@ -232,6 +233,8 @@ void KnittingSystem::CreateNewItem(int index, int currentKnitIndex, const std::v
   MItem = factory ? factory->KnitItem(ActiveItemIndex, position, &gameObject(), currentKnitIndex, reelIndexes)
                   : nullptr;
   if (!MItem) Log::Error("KnittingSystem: garment " + std::to_string(ActiveItemIndex) + " could not be made");
+  // The damaged save is kept before the save below replaces it.
+  if (MItem && MItem->StoredProgressRefused()) FileSystemHelper::SetAside(SaveSystem::kKnitFile);
   RefreshUI();
   RefreshNeedlePos();
   SaveCurrent();

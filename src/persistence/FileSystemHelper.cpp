@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/DamagedFiles.h"
+#include "engine/persistence/PendingSaves.h"
 #include "engine/services/Services.h"
 
 namespace lumora {
@@ -16,63 +18,55 @@ bool FileSystemHelper::Save(std::string_view data, std::string_view fileName) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data saved in:" + path.string());
   std::string error;
-  if (!WriteFileAtomically(path, data, &error)) {
+  PendingSaves* pending = Services::Current().pendingSaves;
+  if (!pending) {
+    if (WriteFileAtomically(path, data, &error)) return true;
     Log::Error("SAVE ERROR " + path.string() + ": " + error);
     return false;
   }
-  return true;
+  bool newlyKept = false;
+  if (pending->Save(path, std::string(data), &error, &newlyKept)) return true;
+  // Said once per file until it is written again, not at every change.
+  if (newlyKept)
+    Log::Error("SAVE ERROR " + path.string() + ": " + error +
+               "; the save is kept in memory and written as soon as the disk takes it");
+  return false;
 }
 
 std::string FileSystemHelper::Read(std::string_view fileName) {
+  std::string problem;
+  std::string text = Peek(fileName, &problem);
+  if (!problem.empty()) {
+    // The next save would replace it, and with it the only evidence of what went wrong.
+    Log::Error("READ ERROR " + PathOf(fileName).string() + ": " + problem);
+    SetAside(fileName);
+  }
+  return text;
+}
+
+std::string FileSystemHelper::Peek(std::string_view fileName, std::string* problem) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data read in:" + path.string());
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    // A first start has no files yet; that is not a fault.
-    Log::Info("READ ERROR " + path.string() + ": no such file");
-    return {};
-  }
-  if (!ec && !std::filesystem::is_regular_file(status)) {
-    // A folder or a pipe under the name would make every later save fail; it goes aside like a damaged file.
-    Log::Error("READ ERROR " + path.string() + ": not a regular file");
-    SetAside(fileName);
-    return {};
-  }
+  // A save the disk has not taken yet is what the game last wrote.
+  if (const PendingSaves* pending = Services::Current().pendingSaves)
+    if (const std::string* kept = pending->Kept(path)) return *kept;
   std::string error;
   auto text = ReadWholeFile(path, &error);
   if (!text) {
-    Log::Error("READ ERROR " + path.string() + ": " + error);
+    // A first start has no files yet; that is not a fault.
+    if (error == kReadFileMissing) {
+      Log::Info("READ ERROR " + path.string() + ": no such file");
+    } else if (problem) {
+      *problem = error;
+    }
     return {};
   }
-  return *text;
+  if (text->empty() && problem) *problem = "the file is empty";
+  return std::move(*text);
 }
 
 void FileSystemHelper::SetAside(std::string_view fileName) {
-  const std::filesystem::path path = PathOf(fileName);
-  const std::filesystem::path aside = FreeAsideName(path);
-  if (aside.empty()) {
-    Log::Error("Could not keep the damaged file " + path.string() + ": too many damaged copies beside it");
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    Log::Error("Could not keep the damaged file " + path.string() + ": " + ec.message());
-  } else {
-    Log::Info("Damaged file kept as " + aside.string());
-  }
-}
-
-std::filesystem::path FileSystemHelper::FreeAsideName(const std::filesystem::path& path) {
-  // An earlier damaged copy is never replaced: the first is "<name>.damaged", later ones are numbered.
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    std::filesystem::path aside = path;
-    aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) return aside;
-  }
-  return {};
+  SetAsideDamaged(PathOf(fileName), "Damaged file");
 }
 
 }  // namespace lumora

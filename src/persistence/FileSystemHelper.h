@@ -10,19 +10,17 @@ namespace lumora {
 // leaves the old file or the new one, never half of each.
 struct FileSystemHelper {
   static std::filesystem::path PathOf(std::string_view fileName);
-  // Returns false (after logging "SAVE ERROR") when the file could not be replaced.
+  // Returns false (after logging "SAVE ERROR", once until the file is written again) when the file could
+  // not be replaced; the text is then kept and written later, and reads answer it meanwhile.
   static bool Save(std::string_view data, std::string_view fileName);
-  // The whole file, or the empty text (after logging "READ ERROR") when it cannot be read. Something
-  // other than a regular file under the name (a folder, a pipe) is set aside, so that saves can go on.
+  // The whole file, or the empty text when there is none or it cannot be used. A file that is there but
+  // cannot be used (empty, too large, unreadable, a link, a folder or a pipe under the name) is logged
+  // ("READ ERROR") and set aside, so that the next save neither fails on it nor erases it.
   static std::string Read(std::string_view fileName);
-  // Keeps a file that could not be understood as "<name>.damaged" (then "<name>.damaged-2", ...), so
-  // neither the next save nor the next damaged file erases an earlier copy.
+  // Read without the repair: the text, and in `*problem` why a file that is there cannot be used.
+  static std::string Peek(std::string_view fileName, std::string* problem);
+  // Keeps a file that could not be used as "<name>.damaged-<n>" (see DamagedFiles.h), with a log line.
   static void SetAside(std::string_view fileName);
-
- private:
-  static constexpr int kMaxDamagedCopies = 1000;
-  // The first "<name>.damaged..." name not yet taken; empty when all are.
-  static std::filesystem::path FreeAsideName(const std::filesystem::path& path);
 };
 
 }  // namespace lumora

@@ -23,10 +23,11 @@ PreferenceStore* Store() {
 // Each bad key is named once per store: the HUD reads the levels many times a second.
 void ReportBadKey(std::string_view key, const std::string& what, const std::string& instead) {
   static std::set<std::string, std::less<>> reported;
-  static const PreferenceStore* reportedFor = nullptr;
-  if (reportedFor != Store()) {
+  static uint64_t reportedFor = 0;
+  const uint64_t store = Store() ? Store()->Serial() : 0;
+  if (reportedFor != store) {
     reported.clear();
-    reportedFor = Store();
+    reportedFor = store;
   }
   if (reported.contains(key)) return;
   reported.emplace(key);

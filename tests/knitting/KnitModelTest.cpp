@@ -99,23 +99,23 @@ TEST_F(KnitItemTest, RestoredStitchesTakeTheirLevelsAndLevelZeroPastTheList) {
   EXPECT_EQ(item->MPoints[4]->MResultRope->MRenderer->sharedMaterial(), LevelMaterial(0));
 }
 
-TEST_F(KnitItemTest, OutOfRangeIndexAndCountAreClampedIntoTheList) {
+// An index past the list is clamped into it; a stitch count the garment cannot hold is damage and
+// starts the garment over.
+TEST_F(KnitItemTest, OutOfRangeIndexIsClampedAndAnImpossibleCountStartsOver) {
   struct Case {
     int index, knitted, expectedSize, expectedKnitted;
   };
   const int last = static_cast<int>(GarmentPatterns().size()) - 1;
   const int lastSize = GarmentPatterns().back().StitchCount();
-  const Case cases[] = {{-4, 3, 50, 3},
-                        {99, 2, lastSize, 2},
-                        {0, -7, 50, 0},
-                        {0, 500, 50, 50},
-                        {last, 9999, lastSize, lastSize}};
+  const Case cases[] = {{-4, 3, 50, 3},  {99, 2, lastSize, 2}, {0, -7, 50, 0},
+                        {0, 500, 50, 0}, {0, 50, 50, 50},      {last, 9999, lastSize, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("index " + std::to_string(c.index) + ", knitted " + std::to_string(c.knitted));
     KnitItem* item = Make(c.index, c.knitted, {});
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->StitchCount(), c.expectedSize);
     EXPECT_EQ(item->CurrentIndex(), c.expectedKnitted);
+    EXPECT_EQ(item->StoredProgressRefused(), c.knitted < 0 || c.knitted > c.expectedSize);
   }
   EXPECT_EQ(FactoryKnitting::Instance->ClampIndex(99), last);
 }

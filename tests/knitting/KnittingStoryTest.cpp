@@ -443,25 +443,34 @@ TEST_F(KnittingStoryTest, StitchesAreKeptOnceTheFingerLiftsEvenIfTheGameIsKilled
   EXPECT_FLOAT_EQ(Rope(), 1000.0f - static_cast<float>(knitted)) << "rope and stitches agree";
 }
 
+// A count the garment cannot hold is damage: the garment starts over (an absurd count taken as a full
+// garment would sell for nothing), and the file is kept aside with a line.
 TEST_F(KnittingStoryTest, DamagedOrOutOfRangeSavesFallBackWithoutCrashing) {
   struct Case {
     const char* what;
     const char* save;
     int item;
     int knitted;
+    bool keptAside;
   };
   const Case cases[] = {
-      {"not JSON", "{nope", 0, 0},
-      {"garment past the list", R"({"ItemIndex":40,"ItemKnitIndex":3,"ReelIndexes":[1,1,1]})", 14, 3},
-      {"more stitches than the garment", R"({"ItemIndex":1,"ItemKnitIndex":999,"ReelIndexes":[]})", 1, 58},
-      {"negative count and levels", R"({"ItemIndex":2,"ItemKnitIndex":-5,"ReelIndexes":[-9]})", 2, 0},
+      {"not JSON", "{nope", 0, 0, true},
+      {"garment past the list", R"({"ItemIndex":40,"ItemKnitIndex":3,"ReelIndexes":[1,1,1]})", 14, 3, false},
+      {"more stitches than the garment", R"({"ItemIndex":1,"ItemKnitIndex":999,"ReelIndexes":[]})", 1, 0,
+       true},
+      {"negative count and levels", R"({"ItemIndex":2,"ItemKnitIndex":-5,"ReelIndexes":[-9]})", 2, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const uint64_t mark = Log::NextNumber();
     Start("", c.save);
     Enter();
     EXPECT_EQ(Knit()["item"], c.item);
     EXPECT_EQ(Knitted(), c.knitted);
+    EXPECT_EQ(ReadDataFile("KnitSystemNew.json.damaged-1") == c.save, c.keptAside);
+    if (c.keptAside) {
+      EXPECT_TRUE(Logged("KnitSystemNew.json aside", mark));
+    }
   }
 }
 

@@ -1,8 +1,12 @@
 // Save files: their JSON form, the start-up gate, damaged files and the advertising record's defaults.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "engine/Log.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveSystem.h"
 #include "support/GameFixture.h"
@@ -17,8 +21,9 @@ class SaveSystemTest : public GameFixture {};
 TEST(SaveRecordsTest, RopeFileHasTheKeysInOrder) {
   DataRopeSystem data;
   data.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(2), DataInputReel(0)}, 6));
-  EXPECT_EQ(ToJson(data).dump(),
-            R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":6,"InputReels":[{"ReelLevel":2},{"ReelLevel":0}]}]})");
+  EXPECT_EQ(
+      ToJson(data).dump(),
+      R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":6,"InputReels":[{"ReelLevel":2},{"ReelLevel":0}]}]})");
   std::string error;
   auto back = RopeSystemFromJson(ToJson(data).dump(), &error);
   ASSERT_TRUE(back) << error;
@@ -27,9 +32,10 @@ TEST(SaveRecordsTest, RopeFileHasTheKeysInOrder) {
 
 TEST(SaveRecordsTest, AdsAndKnitRecordsRoundTrip) {
   DataAdsSystem ads;
-  EXPECT_EQ(ToJson(ads).dump(),
-            R"({"popup":-1,"popupOffer":[-1,-1,-1,-1,-1,-1],"isTakenPopupOffer":false,"takenPopupOfferCounter":0,)"
-            R"("upgrade":[1,1,1],"sellRope":2,"sellKnit":1,"addRope":0})");
+  EXPECT_EQ(
+      ToJson(ads).dump(),
+      R"({"popup":-1,"popupOffer":[-1,-1,-1,-1,-1,-1],"isTakenPopupOffer":false,"takenPopupOfferCounter":0,)"
+      R"("upgrade":[1,1,1],"sellRope":2,"sellKnit":1,"addRope":0})");
   ads.popup = 3;
   ads.upgrade = {2, 2, 3};
   auto backAds = AdsSystemFromJson(ToJson(ads).dump(), nullptr);
@@ -45,14 +51,14 @@ TEST(SaveRecordsTest, AdsAndKnitRecordsRoundTrip) {
 TEST(SaveRecordsTest, ReadersRefuseWhatIsNotTheRecord) {
   const char* ropeCases[] = {
       "",
-      "{\"InputReelGroups\":[",                                         // truncated
-      "[1,2]",                                                          // not an object
-      R"({"InputReelGroups":{}})",                                      // wrong kind
-      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":"2"}]}]})",    // text for a number
-      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":2.5}]}]})",    // fraction
-      R"({"InputReelGroups":[{"SlotCount":9223372036854775808}]})",     // 2^63
-      R"({"InputReelGroups":[{"SlotCount":1e400}]})",                   // out of double range
-      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":true}]}]})",   // a boolean is not a level
+      "{\"InputReelGroups\":[",                                        // truncated
+      "[1,2]",                                                         // not an object
+      R"({"InputReelGroups":{}})",                                     // wrong kind
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":"2"}]}]})",   // text for a number
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":2.5}]}]})",   // fraction
+      R"({"InputReelGroups":[{"SlotCount":9223372036854775808}]})",    // 2^63
+      R"({"InputReelGroups":[{"SlotCount":1e400}]})",                  // out of double range
+      R"({"InputReelGroups":[{"InputReels":[{"ReelLevel":true}]}]})",  // a boolean is not a level
       R"({"InputReelGroups":[7]})",
   };
   for (const char* text : ropeCases) {
@@ -67,7 +73,8 @@ TEST(SaveRecordsTest, ReadersRefuseWhatIsNotTheRecord) {
 }
 
 TEST(SaveRecordsTest, MissingKeysKeepDefaultsAndListsAreFittedToTheirLength) {
-  auto rope = RopeSystemFromJson(R"({"InputReelGroups":[{"Index":0,"InputReels":[{}]}], "Extra": 1})", nullptr);
+  auto rope =
+      RopeSystemFromJson(R"({"InputReelGroups":[{"Index":0,"InputReels":[{}]}], "Extra": 1})", nullptr);
   ASSERT_TRUE(rope);
   ASSERT_EQ(rope->InputReelGroups.size(), 1u);
   EXPECT_EQ(rope->InputReelGroups[0].InputReels[0].ReelLevel, 0);
@@ -110,11 +117,54 @@ TEST_F(SaveSystemTest, DamagedFilesAreLoggedAndKeptAside) {
   const uint64_t mark = Log::NextNumber();
   BootAndStart();  // the map reads its own file as it starts
   EXPECT_TRUE(Logged("ReadRopeSystemInputReels ERROR", mark));
-  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged"), "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
+  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged-1"), "\xEF\xBB\xBF{\"InputReelGroups\": 5}");
   const DataAdsSystem ads = SaveSystem::ReadAdsSystem();
   EXPECT_EQ(ads, DataAdsSystem());
   EXPECT_TRUE(Logged("ReadAdsSystem ERROR", mark));
-  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "AdsSystem.json.damaged"));
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "AdsSystem.json.damaged-1"));
+}
+
+// Whatever sits under a save's name and cannot be used is logged and kept aside before the next save
+// replaces it: the evidence of what went wrong survives, and saving goes on.
+TEST_F(SaveSystemTest, UnusableFilesAreKeptAsideBeforeTheNextSave) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::binary).flush(); }},
+      {"oversized",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << R"({"InputReelGroups":[]})";
+         fs::resize_file(p, uintmax_t{100} << 20);  // sparse: costs no disk
+       }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"link",
+       [this](const fs::path& p) {
+         WriteDataFile("elsewhere.json", R"({"InputReelGroups":[]})");
+         fs::create_symlink(folder_.path() / "elsewhere.json", p);
+       }},
+  };
+  BootAndStart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = folder_.path() / SaveSystem::RopeFileName(7);
+    const fs::path aside = path.string() + ".damaged-1";
+    fs::remove_all(aside);
+    c.make(path);
+    const fs::file_type kind = fs::symlink_status(path).type();
+    const uint64_t mark = Log::NextNumber();
+    EXPECT_FALSE(SaveSystem::ReadRopeSystemInputReels(7));
+    EXPECT_TRUE(Logged("READ ERROR " + path.string(), mark));
+    EXPECT_EQ(fs::symlink_status(aside).type(), kind) << "not kept aside as it was";
+    DataRopeSystem fresh;
+    fresh.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(1)}, 4));
+    SaveSystem::SaveInputReels(7, fresh);
+    EXPECT_EQ(SaveSystem::ReadRopeSystemInputReels(7), fresh);
+    fs::remove(path);
+  }
 }
 
 TEST_F(SaveSystemTest, AWriteFailureIsLoggedAndTheGameGoesOn) {

@@ -68,9 +68,9 @@ TEST_F(AtomicFileTest, FailedWriteLeavesOldFileAndNoTemporary) {
     fs::path target;
     const char* reasonPart;
   };
-  for (const Case& c : {Case{folder_ / "no-such-folder" / "save.json", "create temporary failed"},
+  for (const Case& c : {Case{folder_ / "no-such-folder" / "save.json", "open folder failed"},
                         Case{folder_ / "occupied", "rename failed"}, Case{folder_ / "", "no file name"},
-                        Case{target_ / "below-a-file", "create temporary failed"}}) {
+                        Case{target_ / "below-a-file", "open folder failed"}}) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(c.target, "new save", &error)) << c.target;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.target << ": " << error;

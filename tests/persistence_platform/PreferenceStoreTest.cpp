@@ -333,17 +333,49 @@ TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryEarlierCopy) {
   EXPECT_TRUE(ReadFile(path_.string() + ".damaged-2") == std::string(4096, '2'));
 }
 
-TEST_F(SqlitePreferenceStoreTest, UnopenableLocationFallsBackToMemory) {
+// A folder in the store's place, or a link in its journal's, is kept aside like a damaged file and a
+// fresh store starts; what the link points at is never written.
+TEST_F(SqlitePreferenceStoreTest, AFolderOrALinkInTheStorePlaceIsKeptAside) {
+  fs::create_directory(path_);
+  WriteFile(folder_ / "outside", "outside");
+  fs::create_symlink(folder_ / "outside", path_.string() + "-wal");
+  const uint64_t since = Log::NextNumber();
+  auto store = SqlitePreferenceStore::Open(path_);
+  ASSERT_TRUE(AsSqlite(store));
+  store->SetInt("PREF_GIFT", 1);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 0u);
+  EXPECT_TRUE(fs::is_directory(path_.string() + ".damaged-1"));
+  EXPECT_TRUE(fs::is_symlink(path_.string() + ".damaged-1-wal"));
+  EXPECT_TRUE(LoggedErrorSince(since, ".damaged-1"));
+  EXPECT_EQ(ReadFile(folder_ / "outside"), "outside");
+}
+
+// A store that cannot be opened says so once, keeps every change, and writes them all as soon as the file
+// can be made: a later write tries again, and so does Maintain every 30 s.
+TEST_F(SqlitePreferenceStoreTest, AStoreThatCannotBeOpenedKeepsItsChangesUntilItCan) {
   const fs::path nowhere = folder_ / "missing-folder" / "prefs.sqlite3";
   const uint64_t since = Log::NextNumber();
   auto store = SqlitePreferenceStore::Open(nowhere);
-  ASSERT_TRUE(store);
-  EXPECT_FALSE(AsSqlite(store));
-  EXPECT_TRUE(LoggedErrorSince(since, nowhere.string()));
-  EXPECT_TRUE(LoggedErrorSince(since, "memory"));
+  ASSERT_TRUE(AsSqlite(store));
+  EXPECT_TRUE(LoggedErrorSince(since, "progress is not being saved"));
   store->SetInt("PREF_GIFT", 2);
+  store->SetFloat("PREF_MONEY", 40.0f);
   EXPECT_EQ(store->GetInt("PREF_GIFT", 0), 2);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 40.0f);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 2u);
   EXPECT_FALSE(fs::exists(folder_ / "missing-folder"));
+  size_t errors = 0;
+  for (const Log::Line& line : Log::Since(since)) errors += line.isError;
+  EXPECT_EQ(errors, 1u) << "said more than once";
+
+  fs::create_directory(folder_ / "missing-folder");
+  store->Maintain(0.0);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 0u);
+  store->SetInt("PREF_GIFT", 3);
+  store.reset();
+  auto reopened = SqlitePreferenceStore::Open(nowhere);
+  EXPECT_EQ(reopened->GetInt("PREF_GIFT", 0), 3);
+  EXPECT_EQ(reopened->GetFloat("PREF_MONEY", 0.0f), 40.0f);
 }
 
 TEST_F(SqlitePreferenceStoreTest, EditedRowsOutOfRangeReadAsTheDefault) {
@@ -363,15 +395,13 @@ TEST_F(SqlitePreferenceStoreTest, EditedRowsOutOfRangeReadAsTheDefault) {
   }
 }
 
-// The store remembers what it read and wrote; a write that does not land must not be remembered, or the
-// game would play on with a level the file never got.
-TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsNotWhatLaterReadsAnswer) {
+// A write that does not land (here: another connection holds the write lock) is kept, answered by reads,
+// and written with the next write that gets through; the file never goes below what the game was told.
+TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsKeptAndLandsWithTheNextOne) {
   auto store = SqlitePreferenceStore::Open(path_);
   ASSERT_TRUE(AsSqlite(store));
   store->SetInt("PREF_MERGE_LEVEL", 1);
   store->SetFloat("PREF_MONEY", 10.0f);
-  ASSERT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 1);
-  ASSERT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 10.0f);
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -379,18 +409,20 @@ TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsNotWhatLaterReadsAnswer) {
   const uint64_t since = Log::NextNumber();
   store->SetInt("PREF_MERGE_LEVEL", 2);
   store->SetFloat("PREF_MONEY", 20.0f);
-  EXPECT_TRUE(LoggedErrorSince(since, "PREF_MERGE_LEVEL"));
-  EXPECT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 1);
-  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 10.0f);
+  EXPECT_TRUE(LoggedErrorSince(since, "progress is not being saved"));
+  EXPECT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 2);
+  EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 20.0f);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 2u);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
   store->SetInt("PREF_MERGE_LEVEL", 3);
+  EXPECT_EQ(AsSqlite(store)->PendingChanges(), 0u);
   EXPECT_EQ(store->GetInt("PREF_MERGE_LEVEL", 0), 3);
   store.reset();
   auto reopened = SqlitePreferenceStore::Open(path_);
   EXPECT_EQ(reopened->GetInt("PREF_MERGE_LEVEL", 0), 3);
-  EXPECT_EQ(reopened->GetFloat("PREF_MONEY", 0.0f), 10.0f);
+  EXPECT_EQ(reopened->GetFloat("PREF_MONEY", 0.0f), 20.0f);
 }
 
 }  // namespace

@@ -38,14 +38,18 @@ TEST_F(ShareSheetTest, FailureAnswersAnEmptyPathAndAnError) {
   EXPECT_TRUE(sheet_.Share(folder_ / "missing.png", "s", "t", "l").empty());
   EXPECT_TRUE(sheet_.Share(folder_.path(), "s", "t", "l").empty());
 
+  EXPECT_EQ(log_.Count(), 2u) << log_.All();
+  for (const auto& line : log_.Lines()) EXPECT_TRUE(line.isError);
+  ASSERT_EQ(sheet_.Shares().size(), 2u);
+  EXPECT_TRUE(sheet_.Shares()[1].path.empty());
+}
+
+TEST_F(ShareSheetTest, AFileWhereTheFolderBelongsIsKeptAsideAndTheShareGoesOn) {
   test::WriteFile(folder_ / "shot.png", picture_);
   test::WriteFile(folder_ / "share", "a file where the folder belongs");
-  EXPECT_TRUE(sheet_.Share(folder_ / "shot.png", "s", "t", "l").empty());
-
-  EXPECT_EQ(log_.Count(), 3u) << log_.All();
-  for (const auto& line : log_.Lines()) EXPECT_TRUE(line.isError);
-  ASSERT_EQ(sheet_.Shares().size(), 3u);
-  EXPECT_TRUE(sheet_.Shares()[2].path.empty());
+  EXPECT_EQ(sheet_.Share(folder_ / "shot.png", "s", "t", "l"), folder_ / "share" / "Image.png");
+  EXPECT_EQ(test::ReadFile(folder_ / "share.damaged-1"), "a file where the folder belongs");
+  EXPECT_EQ(log_.CountContaining("share.damaged-1"), 1u) << log_.All();
 }
 
 }  // namespace

@@ -476,7 +476,7 @@ class BadInput : public ::testing::Test {
       EXPECT_EQ(line.text.find("k33p-th1s-s3cr3t"), std::string::npos) << "the secret reached the log";
     // A save file the game could not understand is kept, byte for byte, beside the fresh one.
     if (c.expect == Expect::Refused && c.shape == Shape::Text && test::IsSaveFileName(c.file)) {
-      std::ifstream kept(folder.path() / (c.file + ".damaged"), std::ios::binary);
+      std::ifstream kept(folder.path() / (c.file + ".damaged-1"), std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text)
           << "the damaged file is not kept";
     }
@@ -553,10 +553,10 @@ TEST_F(BadInput, EveryDamagedCopyIsKept) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string ads = SaveSystem::kAdsFile;
-  EXPECT_EQ(read(ads + ".damaged"), damaged[0]);
+  EXPECT_EQ(read(ads + ".damaged-1"), damaged[0]);
   EXPECT_EQ(read(ads + ".damaged-2"), damaged[1]);
   EXPECT_EQ(read(ads + ".damaged-3"), damaged[2]);
-  EXPECT_TRUE(fs::is_directory(folder.path() / (SaveSystem::RopeFileName(0) + ".damaged")));
+  EXPECT_TRUE(fs::is_directory(folder.path() / (SaveSystem::RopeFileName(0) + ".damaged-1")));
   EXPECT_TRUE(fs::is_regular_file(folder.path() / SaveSystem::RopeFileName(0)))
       << "the map was not saved again";
 }

@@ -1,7 +1,7 @@
 // Disk faults under a playing game: writes, syncs, closes and renames of saves fail at random and then
 // for good, the whole disk fills up, and the file size limit bites. Each time the game must go on, log
-// "SAVE ERROR" for the save that failed, keep the previous good file (or the new one, when only the
-// final folder sync failed), leave no temporary behind, and save again once the disk is healthy.
+// "SAVE ERROR" once for a save that failed, keep it in memory (and read it back) while the disk holds the
+// previous good file, leave no temporary behind, and write what it kept once the disk is healthy.
 //
 // The faults come from libfiu's POSIX wrappers, preloaded into a second run of this test binary; the game
 // runs in that process, so a callback can tell a save's calls from the log's, the analytics' and SQLite's.
@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "frame/CoinManager.h"
+#include "persistence/FileSystemHelper.h"
 #include "persistence/PrefUtility.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveSystem.h"
@@ -116,12 +117,14 @@ class IoFaults : public test::GameFixture {
     if (restart) Run("restart");
     Run("advance 0.2");
     injector_->Disarm();
-    Check(plan, std::nullopt, from, meant);
+    Check(plan, std::nullopt, from, meant, restart);
   }
 
-  // With a size limit, exactly the saves larger than it must have failed.
+  // A save that fails is kept and read back, so the game never reads an older save than its last one;
+  // the disk holds that save or an earlier one, whole. With a size limit exactly the saves larger than it
+  // stay off the disk. Each failure is said once, not at every change.
   void Check(const Plan* plan, std::optional<size_t> sizeLimit, uint64_t from,
-             const std::map<int, std::string>& meant) {
+             const std::map<int, std::string>& meant, bool restarted = false) {
     const int failedBefore = FailedParts();
     const auto faults = injector_->TakeFaults();
     const SaveLines lines = SaveLinesSince(from);
@@ -133,22 +136,19 @@ class IoFaults : public test::GameFixture {
     EXPECT_EQ(audit.temporaries, 0) << "a failed save left its temporary";
     EXPECT_EQ(audit.damagedCopies, 0);
 
-    // Every save attempt that met a fault logged exactly one SAVE ERROR naming its file.
-    std::map<std::string, std::string> attempts;  // attempt -> file
-    std::set<std::string> keptNew;                // files whose failure came after the rename
-    for (const auto& f : faults) {
-      if (f.file.empty()) continue;
-      attempts[f.attempt] = f.file;
-      if (f.afterRename) keptNew.insert(f.file);
+    std::set<std::string> faultedFiles;
+    for (const auto& f : faults)
+      if (!f.file.empty()) faultedFiles.insert(f.file);
+    for (const std::string& name : lines.failed) {
+      if (plan && plan->savesOnly) {
+        EXPECT_TRUE(faultedFiles.count(name)) << "a SAVE ERROR without a fault: " << name;
+      }
+      // A disk that refuses everything is said once per file, however many changes wait.
+      if (plan && plan->probability >= 1.0) {
+        EXPECT_EQ(lines.failed.count(name), 1u) << name;
+      }
     }
-    std::multiset<std::string> faultedFiles;
-    for (const auto& [attempt, file] : attempts) faultedFiles.insert(file);
-    if (plan && plan->savesOnly) {
-      EXPECT_EQ(lines.failed, faultedFiles) << "SAVE ERROR lines and faulted saves differ";
-    } else if (plan) {
-      // A full disk fails every save, and each one says so.
-      EXPECT_EQ(lines.failed, lines.attempted);
-    } else if (!sizeLimit) {
+    if (!plan && !sizeLimit) {
       EXPECT_TRUE(lines.failed.empty()) << "a save failed on a healthy disk: " << *lines.failed.begin();
     }
     failedSaves_ += static_cast<int>(lines.failed.size());
@@ -157,18 +157,20 @@ class IoFaults : public test::GameFixture {
 
     for (int map : kOwnMaps) {
       const std::string name = SaveSystem::RopeFileName(map);
-      std::string& good = good_[map];
+      const std::string disk = ReadDataFile(name);
       auto it = meant.find(map);
       if (it != meant.end()) {
-        const bool failed = lines.failed.count(name) > 0;
+        history_[map].insert(it->second);
+        latest_[map] = it->second;
         if (sizeLimit) {
-          EXPECT_EQ(failed, it->second.size() > *sizeLimit)
+          EXPECT_EQ(disk == it->second, it->second.size() <= *sizeLimit)
               << name << " of " << it->second.size() << " bytes";
         }
-        if (!failed || keptNew.count(name)) good = it->second;
       }
-      const std::string text = ReadDataFile(name);
-      EXPECT_EQ(text, good) << name << " lost its last good content";
+      // A graceful leave on a full disk cannot keep what the disk refused.
+      if (restarted) latest_[map] = disk;
+      EXPECT_TRUE(disk.empty() || history_[map].count(disk)) << name << " holds what was never saved";
+      EXPECT_EQ(FileSystemHelper::Peek(name, nullptr), latest_[map]) << name << " reads back an older save";
     }
     // A fault counts as handled when everything above held for the stretch it hit.
     if (FailedParts() == failedBefore) handled_ += static_cast<int>(faults.size());
@@ -181,9 +183,11 @@ class IoFaults : public test::GameFixture {
     return failed;
   }
 
-  // Once the disk is healthy again, saves and preference writes work at once.
+  // Once the disk is healthy again, saves and preference writes work at once, and what was kept lands.
   void Recover() {
     for (int i = 0; i < 2; ++i) Step(nullptr);
+    game().platform().FlushFiles();
+    EXPECT_EQ(game().platform().Saves().Count(), 0u) << "kept saves were not written once the disk took them";
     CoinManager::Instance->AddCoin(1);
     EXPECT_EQ(Run("pref PREF_MONEY")["value"], State()["money"]) << "the wallet is not stored again";
     for (int map : kOwnMaps) {
@@ -193,7 +197,8 @@ class IoFaults : public test::GameFixture {
       SaveSystem::SaveInputReels(map, record);
       EXPECT_TRUE(SaveLinesSince(from).failed.empty());
       EXPECT_EQ(ReadDataFile(SaveSystem::RopeFileName(map)), text);
-      good_[map] = text;
+      history_[map].insert(text);
+      latest_[map] = text;
     }
   }
 
@@ -209,7 +214,8 @@ class IoFaults : public test::GameFixture {
   std::unique_ptr<FaultInjector> injector_;
   std::mt19937_64 random_{20240602};
   test::Monkey monkey_{20240602, {.shortAdvanceMax = 1.0, .longAdvanceShare = 0}};
-  std::map<int, std::string> good_;
+  std::map<int, std::string> latest_;             // the last save of each of our maps
+  std::map<int, std::set<std::string>> history_;  // every save of each of our maps
   int handled_ = 0;
   int failedSaves_ = 0;
   int gameSaves_ = 0;  // saves the game made by itself while faults were possible

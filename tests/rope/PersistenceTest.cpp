@@ -158,7 +158,7 @@ TEST_F(RopePersistenceTest, AnUnreadableFileStartsTheMapEmptyAndIsKeptAside) {
   WriteDataFile("InputReelSave0.json", "{\"InputReelGroups\": 5}");
   Restart();
   EXPECT_EQ(Reels(), (std::vector<int>{}));
-  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged"), "{\"InputReelGroups\": 5}");
+  EXPECT_EQ(ReadDataFile("InputReelSave0.json.damaged-1"), "{\"InputReelGroups\": 5}");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/persistence/DamagedFiles.h"
 
 namespace lumora {
 namespace {
@@ -39,12 +40,14 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// Opens a new temporary beside the target; -1 with errno set when none can be made.
-int CreateTemporary(const fs::path& folder, const std::string& name, fs::path* temporary) {
+// Opens a new temporary in the folder; -1 with errno set when none can be made. O_EXCL never follows a
+// link, so a planted one cannot redirect the save.
+int CreateTemporary(int folderFd, const std::string& name, std::string* temporary) {
   const std::string prefix = "." + name + std::string(kTemporaryMarker) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    *temporary = folder / (prefix + std::to_string(g_temporaryCounter.fetch_add(1)));
-    const int fd = ::open(temporary->c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    *temporary = prefix + std::to_string(g_temporaryCounter.fetch_add(1));
+    const int fd =
+        ::openat(folderFd, temporary->c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -80,15 +83,6 @@ std::string FillTemporary(int fd, std::string_view data) {
   return failure;
 }
 
-std::string SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Reason("open folder for sync", errno);
-  std::string failure;
-  if (SyncRetryingInterrupts(fd) != 0) failure = Reason("folder sync", errno);
-  ::close(fd);
-  return failure;
-}
-
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
@@ -108,27 +102,43 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
     return Fail(error, "no file name in '" + target.string() + "'");
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-  fs::path temporary;
-  const int fd = CreateTemporary(folder, name.string(), &temporary);
+  // Every step goes through the one folder handle, so the folder cannot be swapped for a link halfway.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return Fail(error, Reason("open folder", errno));
+  FdCloser folderCloser(folderFd);
+  // The rename below would replace a link under the name anyway; it is kept, with a line, as anything
+  // the game cannot use is.
+  struct stat existing {};
+  if (::fstatat(folderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(existing.st_mode))
+    SetAsideDamaged(target, "save");
+
+  std::string temporary;
+  const int fd = CreateTemporary(folderFd, name.string(), &temporary);
   if (fd < 0) return Fail(error, Reason("create temporary", errno));
 
   std::string failure = FillTemporary(fd, data);
-  if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) failure = Reason("rename", errno);
+  // rename replaces a link under the target's name; it never writes through it.
+  if (failure.empty() && ::renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0)
+    failure = Reason("rename", errno);
   if (!failure.empty()) {
-    ::unlink(temporary.c_str());
+    ::unlinkat(folderFd, temporary.c_str(), 0);
     return Fail(error, std::move(failure));
   }
-  failure = SyncFolder(folder);
-  if (!failure.empty()) return Fail(error, std::move(failure));
+  if (SyncRetryingInterrupts(folderFd) != 0) return Fail(error, Reason("folder sync", errno));
   return true;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* error) {
   // Non-blocking so that a FIFO placed under the name cannot hang the caller; regular files ignore it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // A link is never followed: what the game reads from its folder must be in its folder.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     const int err = errno;
-    Fail(error, err == ENOENT ? std::string(kReadFileMissing) : Reason("open", err));
+    if (err == ELOOP) {
+      Fail(error, "a link, not a file");
+    } else {
+      Fail(error, err == ENOENT ? std::string(kReadFileMissing) : Reason("open", err));
+    }
     return std::nullopt;
   }
   FdCloser closer(fd);

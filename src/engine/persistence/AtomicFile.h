@@ -21,7 +21,8 @@ inline constexpr std::string_view kReadFileMissing = "file not found";
 // but possibly not yet safe from a power cut, and still answers false.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data, std::string* error);
 
-// The whole content of a regular file of at most kMaxReadFileBytes; nullopt with a reason otherwise.
+// The whole content of a regular file of at most kMaxReadFileBytes; nullopt with a reason otherwise. A
+// link under the name is refused, never followed.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
 
 // Removes temporaries that WriteFileAtomically left in `folder` when the game died mid-save; call it at

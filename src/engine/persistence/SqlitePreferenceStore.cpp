@@ -6,13 +6,14 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/persistence/MemoryPreferenceStore.h"
+#include "engine/persistence/DamagedFiles.h"
 #include "engine/persistence/SqliteMemoryPool.h"
 
 namespace lumora {
@@ -24,10 +25,10 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMs = 500;
 constexpr int64_t kKindInt = 0;
 constexpr int64_t kKindFloat = 1;
-constexpr int kMaxDamagedCopies = 1000;
 constexpr int kOpenAttempts = 3;
 constexpr int kWriteAttempts = 2;
 constexpr std::chrono::milliseconds kOpenRetryPause{20};
+constexpr double kRetryEverySeconds = 30.0;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
@@ -80,17 +81,6 @@ bool QueryText(sqlite3* db, const char* sql, std::vector<std::string>* rows, int
   return true;
 }
 
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-  fs::path out = path;
-  out += std::string(suffix);
-  return out;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 // Before the first connection, while SQLite still takes an allocator; a process that used SQLite earlier
 // keeps the heap, which costs speed only.
 void UseMemoryPool() {
@@ -107,6 +97,8 @@ void UseMemoryPool() {
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // A graceful end writes what was kept, when the file lets it.
+  if (!pending_.empty()) Retry();
   if (ready_) Checkpoint();
   for (sqlite3_stmt* statement : {select_, upsertInt_, upsertFloat_}) sqlite3_finalize(statement);
   if (sqlite3_close_v2(db_) != SQLITE_OK)
@@ -115,25 +107,52 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& path) {
   std::string error;
+  if (auto store = ConnectOrRepair(path, &error, kOpenAttempts)) return store;
+  // The progress on disk is still shown where it can be read, and every change is kept until the file
+  // can be written: a store that starts from the defaults would show money 15 beside the saved reels.
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, nullptr));
+  std::string readError;
+  if (!store->ReadSnapshot(&readError))
+    error += "; nor can it be read (" + readError + "), so the game starts from the defaults";
+  store->ReportUnsaved(error);
+  return store;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::ConnectOrRepair(const fs::path& path,
+                                                                              std::string* error,
+                                                                              int attempts) {
+  SetAsideWhatIsNoFile(path);
   bool damaged = false;
-  // A failed read or write is no proof of damage and may pass: a store kept only in memory would lose the
-  // whole session, so an undamaged file is tried again before giving up on it.
+  // A failed read or write is no proof of damage and may pass, so an undamaged file is tried again before
+  // giving up on it for now.
   for (int attempt = 1;; ++attempt) {
-    if (auto store = Connect(path, &error, &damaged)) return store;
-    if (damaged || attempt == kOpenAttempts) break;
-    Log::Error("preferences: " + path.string() + ": " + error + "; trying again");
+    if (auto store = Connect(path, error, &damaged)) return store;
+    if (damaged || attempt >= attempts) break;
+    Log::Info("preferences: " + path.string() + ": " + *error + "; trying again");
     std::this_thread::sleep_for(kOpenRetryPause);
   }
-  Log::Error("preferences: " + path.string() + ": " + error);
-  if (damaged && MoveAside(path)) {
-    if (auto store = Connect(path, &error, &damaged)) {
-      Log::Info("preferences: started a fresh store at " + path.string());
-      return store;
-    }
-    Log::Error("preferences: cannot start a fresh store at " + path.string() + ": " + error);
+  if (!damaged) return nullptr;
+  Log::Error("preferences: " + path.string() + ": " + *error);
+  if (!MoveAside(path)) return nullptr;
+  auto store = Connect(path, error, &damaged);
+  if (store) Log::Info("preferences: started a fresh store at " + path.string());
+  return store;
+}
+
+void SqlitePreferenceStore::SetAsideWhatIsNoFile(const fs::path& path) {
+  const auto noFile = [](const fs::path& p) {
+    std::error_code ec;
+    const fs::file_type kind = fs::symlink_status(p, ec).type();
+    return kind != fs::file_type::not_found && kind != fs::file_type::regular && kind != fs::file_type::none;
+  };
+  // A folder or a link in the store's place is kept like a damaged file; SQLite would refuse the one and
+  // write through the other.
+  if (noFile(path)) SetAsideDamaged(path, "preferences", {"-wal", "-shm"});
+  for (std::string_view companion : {"-wal", "-shm", "-journal"}) {
+    fs::path journal = path;
+    journal += std::string(companion);
+    if (noFile(journal)) SetAsideDamaged(journal, "preferences");
   }
-  Log::Error("preferences: keeping preferences in memory only; changes will be lost when the game exits");
-  return std::make_unique<MemoryPreferenceStore>();
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const fs::path& path,
@@ -150,7 +169,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Connect(const fs::
   *damaged = false;
   UseMemoryPool();
   sqlite3* db = nullptr;
-  const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // From here the store owns the handle, so every early return closes it.
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
   if (code != SQLITE_OK) {
@@ -159,6 +179,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Connect(const fs::
     return nullptr;
   }
   if (!store->Prepare(error, damaged)) return nullptr;
+  // SQLite falls back to reading a file it may not write (a read-only folder or disk); such a connection
+  // never learns that writing works again, so it is not taken as a writable store.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *error = "the file can only be read";
+    return nullptr;
+  }
   store->ready_ = true;
   return store;
 }
@@ -227,30 +253,7 @@ bool SqlitePreferenceStore::PrepareStatements(std::string* error, bool* damaged)
 }
 
 bool SqlitePreferenceStore::MoveAside(const fs::path& path) {
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const fs::path aside = WithSuffix(path, ".damaged-" + std::to_string(n));
-    if (Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"))) continue;
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-      Log::Error("preferences: cannot move " + path.string() + " aside: " + ec.message());
-      return false;
-    }
-    Log::Error("preferences: moved the damaged file " + path.string() + " aside to " + aside.string());
-    // A stale journal left beside a fresh file would be replayed into it, so it goes along.
-    for (std::string_view companion : {"-wal", "-shm"}) {
-      const fs::path from = WithSuffix(path, companion);
-      if (!Exists(from)) continue;
-      fs::rename(from, WithSuffix(aside, companion), ec);
-      if (ec) {
-        Log::Error("preferences: cannot move " + from.string() + " aside: " + ec.message());
-        return false;
-      }
-    }
-    return true;
-  }
-  Log::Error("preferences: too many damaged copies beside " + path.string() + "; not moving another aside");
-  return false;
+  return !SetAsideDamaged(path, "preferences", {"-wal", "-shm"}).empty();
 }
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) {
@@ -271,11 +274,7 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  ResetOnExit reset(upsertInt_);
-  if (!BindKey(upsertInt_, key)) return;
-  sqlite3_bind_int(upsertInt_, 2, value);
-  if (!RunWrite(upsertInt_, key)) return;
-  Remember(key, true, Row{SQLITE_INTEGER, kKindInt, SQLITE_INTEGER, value, SQLITE_NULL, 0.0});
+  Set(key, Row{SQLITE_INTEGER, kKindInt, SQLITE_INTEGER, value, SQLITE_NULL, 0.0});
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
@@ -284,11 +283,171 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
                "'; it keeps its old value");
     return;
   }
-  ResetOnExit reset(upsertFloat_);
-  if (!BindKey(upsertFloat_, key)) return;
-  sqlite3_bind_double(upsertFloat_, 2, value);
-  if (!RunWrite(upsertFloat_, key)) return;
-  Remember(key, true, Row{SQLITE_INTEGER, kKindFloat, SQLITE_NULL, 0, SQLITE_FLOAT, value});
+  Set(key, Row{SQLITE_INTEGER, kKindFloat, SQLITE_NULL, 0, SQLITE_FLOAT, value});
+}
+
+void SqlitePreferenceStore::Set(std::string_view key, const Row& row) {
+  if (pending_.empty() && db_) {
+    std::string failure;
+    if (Write(key, row, &failure)) {
+      Remember(key, true, row);
+      return;
+    }
+    const int primary = sqlite3_extended_errcode(db_) & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) Disconnect();
+    Keep(key, row);
+    ReportUnsaved(failure);
+    return;
+  }
+  // Already behind: the change joins the others, and all are tried again, the oldest first.
+  Keep(key, row);
+  const auto now = std::chrono::steady_clock::now();
+  // Opening the file again costs more than a frame should, so that is tried at most once a second.
+  if (!db_ && now - lastOpenTry_ < kOpenRetryEvery) return;
+  Retry();
+}
+
+void SqlitePreferenceStore::Keep(std::string_view key, const Row& row) {
+  auto it = pending_.find(key);
+  if (it == pending_.end()) {
+    pending_.emplace(std::string(key), row);
+  } else {
+    it->second = row;
+  }
+  Remember(key, true, row);
+}
+
+void SqlitePreferenceStore::ReportUnsaved(const std::string& reason) {
+  if (unsavedReported_) return;
+  unsavedReported_ = true;
+  Log::Error("preferences: cannot write " + path_.string() + " (" + reason +
+             "); progress is not being saved: changes are kept in memory and written as soon as the file "
+             "can be written (tried again at each change and every 30 s)");
+}
+
+bool SqlitePreferenceStore::Write(std::string_view key, const Row& row, std::string* failure) {
+  sqlite3_stmt* statement = row.kind == kKindInt ? upsertInt_ : upsertFloat_;
+  ResetOnExit reset(statement);
+  if (!BindKey(statement, key)) {
+    *failure = "cannot bind the key";
+    return false;
+  }
+  if (row.kind == kKindInt) {
+    sqlite3_bind_int64(statement, 2, row.intValue);
+  } else {
+    sqlite3_bind_double(statement, 2, row.floatValue);
+  }
+  return RunWrite(statement, failure);
+}
+
+bool SqlitePreferenceStore::Retry() {
+  if (pending_.empty() && db_) return true;
+  lastOpenTry_ = std::chrono::steady_clock::now();
+  if (!db_) {
+    std::string error;
+    // One try: this runs on the frame thread, and the next comes soon enough.
+    std::unique_ptr<SqlitePreferenceStore> fresh = ConnectOrRepair(path_, &error, 1);
+    if (!fresh) return false;
+    // The new connection's handles move in; the empty shell closes nothing.
+    std::swap(db_, fresh->db_);
+    std::swap(select_, fresh->select_);
+    std::swap(upsertInt_, fresh->upsertInt_);
+    std::swap(upsertFloat_, fresh->upsertFloat_);
+    std::swap(ready_, fresh->ready_);
+  }
+  if (pending_.empty()) return true;
+  // The journal may hold the room the changes need.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // All kept changes in one transaction: the file takes them together or not at all.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  std::string failure;
+  for (const auto& [key, row] : pending_) {
+    if (!Write(key, row, &failure)) {
+      const int primary = sqlite3_extended_errcode(db_) & 0xff;
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      // A file that became read-only under the connection is opened afresh next time.
+      if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) Disconnect();
+      return false;
+    }
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  Log::Info("preferences: " + path_.string() + " can be written again; " + std::to_string(pending_.size()) +
+            " kept changes are saved");
+  pending_.clear();
+  unsavedReported_ = false;
+  // The journal gives back the room it took while the disk was full.
+  Checkpoint();
+  return true;
+}
+
+void SqlitePreferenceStore::Disconnect() {
+  for (sqlite3_stmt** statement : {&select_, &upsertInt_, &upsertFloat_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  ready_ = false;
+  // Reads go on without a connection, so whatever the game has not asked for yet is read now.
+  std::string error;
+  if (!ReadSnapshot(&error))
+    Log::Error("preferences: cannot read " + path_.string() + " (" + error +
+               "); unread keys read as defaults");
+}
+
+void SqlitePreferenceStore::Maintain(double now) {
+  if (pending_.empty() && db_) return;
+  if (lastMaintain_ >= 0.0 && now - lastMaintain_ < kRetryEverySeconds) return;
+  lastMaintain_ = now;
+  Retry();
+}
+
+bool SqlitePreferenceStore::ReadSnapshot(std::string* error) {
+  // Read-only, and failing that as an unchanging file (a read-only folder where the journal's index
+  // cannot be made); a journal a killed run left behind is still read in the first way.
+  std::string uri = "file:";
+  for (unsigned char c : path_.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(name.c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    if (code == SQLITE_OK && sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval FROM prefs", -1, &statement,
+                                                nullptr) == SQLITE_OK) {
+      std::vector<std::pair<std::string, Row>> rows;
+      int step;
+      while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(statement, 0);
+        Row row{sqlite3_column_type(statement, 1), sqlite3_column_int64(statement, 1),
+                sqlite3_column_type(statement, 2), sqlite3_column_int64(statement, 2),
+                sqlite3_column_type(statement, 3), sqlite3_column_double(statement, 3)};
+        rows.emplace_back(key ? reinterpret_cast<const char*>(key) : "", row);
+      }
+      sqlite3_finalize(statement);
+      if (step == SQLITE_DONE) {
+        sqlite3_close_v2(db);
+        // What is known already (read before, or changed since) is newer than the file.
+        for (const auto& [key, row] : rows)
+          if (known_.find(key) == known_.end()) Remember(key, true, row);
+        return true;
+      }
+    }
+    *error = Describe(db);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+  }
+  return false;
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
@@ -297,11 +456,14 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) {
 }
 
 void SqlitePreferenceStore::Checkpoint() {
+  if (!pending_.empty() && !Retry()) return;
+  if (!db_) return;
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
     Log::Error("preferences: checkpoint of " + path_.string() + " failed: " + Describe(db_));
 }
 
 bool SqlitePreferenceStore::IntegrityOk() {
+  if (!db_) return false;
   std::vector<std::string> rows;
   int code = SQLITE_OK;
   if (!QueryText(db_, "PRAGMA integrity_check", &rows, &code)) {
@@ -318,6 +480,8 @@ bool SqlitePreferenceStore::Lookup(std::string_view key, Row* row) {
     if (it->second.present) *row = it->second.row;
     return it->second.present;
   }
+  // Without a connection the snapshot read at start is all there is.
+  if (!db_) return false;
   bool failed = false;
   const bool present = Query(key, row, &failed);
   // A failed read proves nothing about the key, so it is asked again next time.
@@ -330,10 +494,6 @@ void SqlitePreferenceStore::Remember(std::string_view key, bool present, const R
   if (it == known_.end()) it = known_.emplace(std::string(key), Known{}).first;
   it->second.present = present;
   it->second.row = row;
-}
-
-void SqlitePreferenceStore::Forget(std::string_view key) {
-  if (auto it = known_.find(key); it != known_.end()) known_.erase(it);
 }
 
 bool SqlitePreferenceStore::Query(std::string_view key, Row* row, bool* failed) {
@@ -373,19 +533,21 @@ bool SqlitePreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view ke
   return true;
 }
 
-bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
+bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string* failure) {
   for (int attempt = 1;; ++attempt) {
     const int code = sqlite3_step(statement);
     if (code == SQLITE_DONE) return true;
-    // An I/O error rolls the change back and need not come again; one lost write can be a bought level
-    // gone while its price stays paid, so it is tried once more. The bindings survive the reset.
-    if ((code & 0xff) != SQLITE_IOERR || attempt == kWriteAttempts) break;
-    Log::Info("preferences: writing '" + std::string(key) + "' failed (" + Describe(db_) + "); trying again");
+    const int primary = code & 0xff;
+    // An I/O error rolls the change back and need not come again. On a full disk the journal may hold
+    // the very room the write needs: a checkpoint folds it into the main file and gives it back.
+    if ((primary != SQLITE_IOERR && primary != SQLITE_FULL) || attempt == kWriteAttempts) {
+      *failure = Describe(db_);
+      return false;
+    }
     sqlite3_reset(statement);
+    if (primary == SQLITE_FULL && sqlite3_get_autocommit(db_))
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
-  ReportFailure("write", key);
-  Forget(key);
-  return false;
 }
 
 void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {

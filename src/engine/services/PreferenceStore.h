@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,17 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) = 0;
   // Folds pending journal pages into the main file; called when the game quits or goes to the background.
   virtual void Checkpoint() = 0;
+  // Called between frames with the platform's clock (seconds): a store that is behind on writing tries
+  // again here now and then.
+  virtual void Maintain(double now) { (void)now; }
+
+  // Tells one store from another for as long as the process runs: a new store may take the address
+  // of one that was let go.
+  uint64_t Serial() const { return serial_; }
+
+ private:
+  inline static std::atomic<uint64_t> nextSerial_{1};
+  uint64_t serial_ = nextSerial_++;
 };
 
 }  // namespace lumora

@@ -15,6 +15,7 @@ class ShareSheet;
 class Renderer;
 class SocialSdk;
 struct DeploymentSettings;
+class PendingSaves;
 
 // What the platform supplies to the game. The platform fills it before the scene is built and keeps
 // every service alive until the scene is gone; the game only reads it.
@@ -31,6 +32,8 @@ struct Services {
   SocialSdk* social = nullptr;
   const DeploymentSettings* settings = nullptr;
   std::filesystem::path dataFolder;
+  // Saves the disk could not take yet; null where there is nothing to keep them in (a bare test).
+  PendingSaves* pendingSaves = nullptr;
   // A development run without an advertising network: rewarded requests grant at once.
   bool isEditor = false;
 

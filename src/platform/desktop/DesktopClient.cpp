@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DataFolder.h"
+#include "engine/persistence/FolderLock.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -124,6 +126,14 @@ bool DesktopClient::Start() {
     startFailure_ = eStartFailure::NO_DATA_FOLDER;
     return false;
   }
+  std::string lockError;
+  folderLock_ = FolderLock::Take(dataFolder_, &lockError);
+  if (!folderLock_) {
+    // Said on stderr whatever the log does: the player started a second window and should know why it
+    // closed at once.
+    std::fprintf(stderr, "%s\n", lockError.c_str());
+    return false;
+  }
   renderer_ = std::make_unique<GlRenderer>();
   // The font needs no context: it bakes while the window and its context open.
   std::thread font([renderer = renderer_.get()] { renderer->PrepareFont(); });
@@ -168,7 +178,7 @@ void DesktopClient::Background() {
   // the rotor up unseen, and the button under it is not clicked.
   CancelPointer();
   if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
-  if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
+  platform_->FlushFiles();
 }
 
 void DesktopClient::CancelPointer() {

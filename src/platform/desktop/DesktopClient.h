@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace lumora {
 
+class FolderLock;
+
 class ClientScene;
 class DesktopPlatform;
 class GlRenderer;
@@ -87,6 +89,8 @@ class DesktopClient {
 
   ClientOptions options_;
   std::filesystem::path dataFolder_;
+  // Taken before anything in the folder is touched, let go last.
+  std::unique_ptr<FolderLock> folderLock_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoStarted_ = false;

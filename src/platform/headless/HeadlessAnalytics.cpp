@@ -4,11 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <random>
 
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/LineFile.h"
 
 namespace lumora {
 namespace {
@@ -50,12 +51,11 @@ std::string MakeIdentifier() {
 }
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(64, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  std::string error;
+  std::optional<std::string> text = ReadWholeFile(path, &error);
+  if (!text) return std::nullopt;
+  text->resize(std::min<size_t>(text->size(), 64));
+  while (!text->empty() && std::isspace(static_cast<unsigned char>(text->back()))) text->pop_back();
   return text;
 }
 
@@ -151,9 +151,7 @@ HeadlessAnalytics::HeadlessAnalytics(std::filesystem::path dataFolder, std::func
       writer_(std::make_unique<LineWriter>()),
       realTime_(std::move(realTime)) {}
 
-HeadlessAnalytics::~HeadlessAnalytics() {
-  if (file_) std::fclose(file_);
-}
+HeadlessAnalytics::~HeadlessAnalytics() = default;
 
 void HeadlessAnalytics::SendEvent(std::string_view name, int32_t level, const ParameterBag* parameters) {
   AnalyticsRecord record;
@@ -216,15 +214,20 @@ void HeadlessAnalytics::Append(AnalyticsRecord record) {
 }
 
 void HeadlessAnalytics::WriteLine(const std::string& line) {
-  if (!fileOpenTried_) {
-    fileOpenTried_ = true;
-    file_ = std::fopen(eventsPath_.c_str(), "a");
+  if (!file_) file_ = std::make_unique<LineFile>(dataFolder_, std::string(kEventsFile));
+  const bool written = file_->Append(line);
+  if (std::string notice = file_->TakeNotice(); !notice.empty()) Log::Error("analytics: " + notice);
+  if (written) {
+    if (unwrittenEvents_ > 0)
+      Log::Info("analytics: writing " + eventsPath_.string() + " again; " + std::to_string(unwrittenEvents_) +
+                " events were not written");
+    unwrittenEvents_ = 0;
+    return;
   }
-  const bool written =
-      file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
-  if (written || writeFailureReported_) return;
-  writeFailureReported_ = true;
-  Log::Error("analytics: cannot write " + eventsPath_.string() + "; events are kept in memory only");
+  // Said once per stretch of failures; each event is written whole or not at all.
+  if (unwrittenEvents_++ == 0)
+    Log::Error("analytics: cannot write " + eventsPath_.string() + " (" + file_->Failure() +
+               "); events are kept in memory only until it can be written again");
 }
 
 std::string HeadlessAnalytics::AdvertisingIdentifier() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +15,8 @@
 
 namespace lumora {
 
+class LineFile;
+
 struct AnalyticsRecord {
   uint64_t seq = 0;  // from 0 for each HeadlessAnalytics
   double time = 0.0;
@@ -25,9 +26,10 @@ struct AnalyticsRecord {
   std::string token;  // attribution events only
 };
 
-// Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one object a line,
-// and the newest kKeptEvents stay in memory for the driver (the file keeps them all). A file that cannot be
-// written is reported once; the game goes on.
+// Both SDKs in one stream: every event goes to "analytics.jsonl" in the data folder, one whole object a
+// line (rotated at 8 MB into "analytics.jsonl.1"), and the newest kKeptEvents stay in memory for the driver
+// (the file keeps them all). A file that cannot be written is reported once per stretch of failures; the
+// game goes on.
 class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
  public:
   static constexpr std::string_view kEventsFile = "analytics.jsonl";
@@ -72,9 +74,8 @@ class HeadlessAnalytics : public AnalyticsSdk, public AttributionSdk {
   std::function<double()> realTime_;
   RecentRecords<AnalyticsRecord> events_{kKeptEvents};
   uint64_t nextSeq_ = 0;
-  std::FILE* file_ = nullptr;
-  bool fileOpenTried_ = false;
-  bool writeFailureReported_ = false;
+  std::unique_ptr<LineFile> file_;
+  uint64_t unwrittenEvents_ = 0;
   std::string identifier_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/headless/HeadlessShareSheet.h"
 
 #include "engine/Log.h"
+#include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/DamagedFiles.h"
 
 namespace lumora {
 
@@ -18,23 +20,27 @@ std::filesystem::path HeadlessShareSheet::Share(const std::filesystem::path& pic
 
 std::filesystem::path HeadlessShareSheet::CopyPicture(const std::filesystem::path& picture) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(picture, ec)) {
-    Log::Error("Share: no picture at " + picture.string());
+  std::string error;
+  // The picture is the game's own file in its folder; a link there is not followed.
+  const std::optional<std::string> png = ReadWholeFile(picture, &error);
+  if (!png) {
+    Log::Error("Share: no picture at " + picture.string() + ": " + error);
     return {};
   }
   const fs::path folder = dataFolder_ / "share";
   const fs::path target = folder / "Image.png";
-  fs::create_directories(folder, ec);
+  std::error_code ec;
+  // A link (or a file) under the folder's name would send the picture elsewhere: it goes aside.
+  const fs::file_type kind = fs::symlink_status(folder, ec).type();
+  if (kind != fs::file_type::not_found && kind != fs::file_type::directory) SetAsideDamaged(folder, "Share");
+  fs::create_directory(folder, ec);
   if (ec) {
     Log::Error("Share: cannot create " + folder.string() + ": " + ec.message());
     return {};
   }
-  // Copying a file onto itself fails, and it is already where it should be.
-  if (fs::exists(target, ec) && fs::equivalent(picture, target, ec)) return target;
-  fs::copy_file(picture, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    Log::Error("Share: cannot copy " + picture.string() + " to " + target.string() + ": " + ec.message());
+  // Replaced by rename, so a link under the picture's name is replaced, not written through.
+  if (!WriteFileAtomically(target, *png, &error)) {
+    Log::Error("Share: cannot copy " + picture.string() + " to " + target.string() + ": " + error);
     return {};
   }
   return target;

@@ -82,6 +82,7 @@ void PlatformServices::Install() {
   services.social = &social_;
   services.settings = &settings_;
   services.dataFolder = dataFolder_;
+  services.pendingSaves = &pendingSaves_;
   Services::Current() = std::move(services);
   installed_ = true;
 }
@@ -93,9 +94,17 @@ void PlatformServices::Uninstall() {
   if (Services::Current().settings == &settings_) Services::Current() = Services{};
 }
 
+void PlatformServices::FlushFiles() {
+  pendingSaves_.RetryAll();
+  if (prefs_) prefs_->Checkpoint();
+}
+
 void PlatformServices::Pump() {
   if (devices_.ads) devices_.ads->Pump();
   social_.Pump();
+  // Stores and saves that could not be written try again now and then.
+  if (prefs_) prefs_->Maintain(Now());
+  pendingSaves_.Maintain(Now());
 }
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/persistence/PendingSaves.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/PreferenceStore.h"
 #include "platform/headless/HeadlessAnalytics.h"
@@ -66,6 +67,9 @@ class PlatformServices {
   HeadlessAnalytics& Analytics() { return analytics_; }
   HeadlessSocialSdk& Social() { return social_; }
   PreferenceStore* Prefs() { return prefs_.get(); }
+  PendingSaves& Saves() { return pendingSaves_; }
+  // What a graceful leave does to the files: every kept change is tried once more and the journal folded.
+  void FlushFiles();
 
  private:
   std::filesystem::path dataFolder_;
@@ -75,6 +79,7 @@ class PlatformServices {
   HeadlessAnalytics analytics_;
   HeadlessSocialSdk social_;
   std::unique_ptr<PreferenceStore> prefs_;
+  PendingSaves pendingSaves_;
   Devices devices_;
   Renderer* renderer_ = nullptr;
   bool installed_ = false;

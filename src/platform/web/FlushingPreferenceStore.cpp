@@ -33,4 +33,9 @@ void FlushingPreferenceStore::Checkpoint() {
   changed_();
 }
 
+void FlushingPreferenceStore::Maintain(double now) {
+  // Only a store that was behind writes here; copying the folder out again then is cheap enough.
+  inner_->Maintain(now);
+}
+
 }  // namespace lumora

@@ -19,6 +19,7 @@ class FlushingPreferenceStore final : public PreferenceStore {
   void SetFloat(std::string_view key, float value) override;
   bool HasKey(std::string_view key) override;
   void Checkpoint() override;
+  void Maintain(double now) override;
 
   PreferenceStore& Inner() { return *inner_; }
 
