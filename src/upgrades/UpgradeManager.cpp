@@ -101,13 +101,12 @@ void UpgradeManager::AddRopeFx() {
   Haptic();
 }
 
-// The reel is stored before its price tier: a kill between the two writes leaves the player the reel.
 bool UpgradeManager::GrantReel(int level) {
   return GrantReels(level, 1) == 1;
 }
 
-// All the reels in one write of the map's file and one of the add level, so a kill never keeps part of
-// them.
+// All the reels in one write of the map's file, then the add level in one more: a kill never keeps part
+// of them, and one between the two writes leaves the player the reels.
 int UpgradeManager::GrantReels(int level, int count) {
   RopeSystemController* map = Map();
   if (!map) return 0;
