@@ -565,7 +565,7 @@ void BonusManager::StartTimed(eTimed kind, int multiplier) {
       return;
     case eTimed::SPECIAL_ROPE:
       if (!map || !Config()) return;
-      for (int i = 0; i < multiplier; ++i) map->AddNewInputReel(Config()->SpecialRopeLevel());
+      map->AddNewInputReels(Config()->SpecialRopeLevel(), multiplier);
       RefreshMenu();
       return;
   }
@@ -638,8 +638,9 @@ void BonusManager::TryKnitting(int multiplier, std::function<void()> cbSuccess) 
     const size_t count = std::min(locked.size(), static_cast<size_t>(std::max(multiplier, 0)));
     for (size_t i = 0; i < count; ++i)
       if (locked[i]) locked[i]->Unlock();
-    if (MainLevelManager::Instance) MainLevelManager::Instance->ToKnittingSystem();
+    // Chosen before the view opens, so the knitting file is written once, with the new garment.
     if (!locked.empty() && locked.front()) locked.front()->SelectItem();
+    if (MainLevelManager::Instance) MainLevelManager::Instance->ToKnittingSystem();
     if (cb) cb();
   });
 }

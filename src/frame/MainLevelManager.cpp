@@ -62,7 +62,11 @@ void MainLevelManager::StartSystem(RopeSystemController* system) {
 
 void MainLevelManager::ToKnittingSystem() {
   activeSystem_ = eSystem::KNITTING;
-  if (ActiveRopeSystem) ActiveRopeSystem->IsEnabled = false;
+  if (ActiveRopeSystem) {
+    ActiveRopeSystem->IsEnabled = false;
+    // The map stands still while knitting: its rolls are stored as they stop.
+    ActiveRopeSystem->SaveRollsIfChanged();
+  }
   if (ActiveKnittingSystem) ActiveKnittingSystem->Activate();
   if (MainCanvasManager::Instance) MainCanvasManager::Instance->Activate(MainCanvasManager::eMenu::KNITTING);
   if (MenuKnitting::Instance) MenuKnitting::Instance->Activate();

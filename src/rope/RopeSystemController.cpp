@@ -87,8 +87,19 @@ void RopeSystemController::SaveRollsIfChanged() {
   if (MOutputReelController && MOutputReelController->RollsChanged()) Save();
 }
 
+void RopeSystemController::HoldSaves(bool hold) {
+  savesHeld_ = hold;
+  if (hold || !savePending_) return;
+  savePending_ = false;
+  Save();
+}
+
 void RopeSystemController::Save() {
   if (!MInputReelGroup) return;
+  if (savesHeld_) {
+    savePending_ = true;
+    return;
+  }
   DataRopeSystem record = MInputReelGroup->ToSaveRecord();
   if (MOutputReelController) {
     record.OutputRolls = MOutputReelController->ToSaveRecord();
@@ -147,6 +158,15 @@ void RopeSystemController::FixedUpdate() {
 
 void RopeSystemController::AddNewInputReel(int level) {
   if (MInputReelGroup && MInputReelGroup->AddInputReel(true, level)) Refresh();
+}
+
+int RopeSystemController::AddNewInputReels(int level, int count) {
+  if (!MInputReelGroup) return 0;
+  int added = 0;
+  // Each one lays the ring out again: the last grows in, the others are seated with it.
+  while (added < count && MInputReelGroup->AddInputReel(true, level)) ++added;
+  if (added > 0) Refresh();
+  return added;
 }
 
 void RopeSystemController::RemoveInputReel(int level) {

@@ -52,6 +52,8 @@ class RopeSystemController final : public Component,
 
   // Reels and slots; each refreshes and saves when the group reports success.
   void AddNewInputReel(int level);
+  // Up to `count` reels, as many as there are free slots, in one write; how many were added.
+  int AddNewInputReels(int level, int count);
   void RemoveInputReel(int level);
   void AddReelSlot(int multiplier);
   void RemoveReelSlot();
@@ -93,6 +95,8 @@ class RopeSystemController final : public Component,
   void Save();
   // The same, when rolls were wound or sold since the last write: as the game leaves the screen.
   void SaveRollsIfChanged();
+  // While held, the writes wait and the release makes one: a grant of several steps is stored whole.
+  void HoldSaves(bool hold);
 
   // Observer handlers.
   void OnTouchDown(Vec2 touchDownPos) override;
@@ -127,6 +131,8 @@ class RopeSystemController final : public Component,
   Vec3 ScreenPointOf(const Vec3& world) const;
 
   int index_ = 0;
+  bool savesHeld_ = false;
+  bool savePending_ = false;
   bool isInitialized_ = false;
   float rotateSpeedMultiplier_ = 0.0f;
 };

@@ -101,20 +101,28 @@ void UpgradeManager::AddRopeFx() {
   Haptic();
 }
 
-// The reel is stored before its price tier: a kill between the two writes leaves the player the reel.
 bool UpgradeManager::GrantReel(int level) {
+  return GrantReels(level, 1) == 1;
+}
+
+// All the reels in one write of the map's file, then the add level in one more: a kill never keeps part
+// of them, and one between the two writes leaves the player the reels.
+int UpgradeManager::GrantReels(int level, int count) {
   RopeSystemController* map = Map();
-  if (!map || !map->IsReelAddable()) return false;
-  map->AddNewInputReel(level);
-  const int addLevel = PrefUtility::GetAddLevel() + 1;
-  PrefUtility::SetAddLevel(addLevel);
+  if (!map) return 0;
+  const int added = map->AddNewInputReels(level, count);
+  if (added == 0) return 0;
+  const int before = PrefUtility::GetAddLevel();
+  PrefUtility::SetAddLevel(before + added);
   RefreshMenu();
-  // A handler may unsubscribe while it runs.
-  const auto subscribers = onRopeAdd_;
-  for (const Subscriber& s : subscribers)
-    if (s.handler) s.handler(addLevel, level);
-  UpgradeEvent("rope", addLevel);
-  return true;
+  for (int addLevel = before + 1; addLevel <= before + added; ++addLevel) {
+    // A handler may unsubscribe while it runs.
+    const auto subscribers = onRopeAdd_;
+    for (const Subscriber& s : subscribers)
+      if (s.handler) s.handler(addLevel, level);
+    UpgradeEvent("rope", addLevel);
+  }
+  return added;
 }
 
 void UpgradeManager::OnAdd(bool isAds, int multiplier) {
@@ -124,8 +132,7 @@ void UpgradeManager::OnAdd(bool isAds, int multiplier) {
     ShowRewarded(EventManager::RW_Upgrade_AddRope_Button, [this, multiplier] {
       IsAddRopeFreeAvailable = false;
       // The watched advertisement pays for every reel at once; only their pops follow one another.
-      int granted = 0;
-      while (granted < multiplier && GrantReel(0)) ++granted;
+      const int granted = GrantReels(0, multiplier);
       Repeat("AddRope", granted, kAddRopeStep, [this] { AddRopeFx(); });
       CancelSchedule("DelayForAddUpgrade");
       Schedule("DelayForAddUpgrade", Config() ? Config()->FreeAddRopeDisableTimeAfterUse : 30,
@@ -151,10 +158,7 @@ void UpgradeManager::OnMerge(bool isAds, int multiplier) {
       IsMergeFreeAvailable = false;
       // Every merge the advertisement paid for is made and stored now; the earlier ones finish at once,
       // the last one is shown.
-      for (int i = 0; i < multiplier; ++i) {
-        if (RopeSystemController* shown = Map(); shown && i > 0) shown->CompleteMerge();
-        if (!MergeRopes()) break;
-      }
+      MergeRopes(multiplier);
       CancelSchedule("DelayForMergeUpgrade");
       Schedule("DelayForMergeUpgrade", Config() ? Config()->FreeMergeRopesDisableTimeAfterUse : 30,
                [this] { DelayForMergeUpgrade(); });
@@ -164,7 +168,7 @@ void UpgradeManager::OnMerge(bool isAds, int multiplier) {
   if (!Config()) return;
   const float price = Config()->GetMergePrice(PrefUtility::GetMergeLevel());
   if (price > Money()) return;
-  if (!MergeRopes()) return;
+  if (MergeRopes(1) == 0) return;
   Pay(price, "Merge_Upgrade", EventManager::Click_MergeRopes);
 }
 
@@ -177,7 +181,7 @@ void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
     ShowRewarded(placement, [this, multiplier] {
       IsIncomeUpgradeFreeAvailable = false;
       // Every level at once; the effects follow one another as before.
-      for (int i = 0; i < multiplier; ++i) GrantIncome();
+      GrantIncome(multiplier);
       Repeat("IncomeUpgrade", multiplier, kIncomeStep, [this] { IncomeUpgradeFx(); });
       CancelSchedule("DelayForIncomeUpgrade");
       Schedule("DelayForIncomeUpgrade", Config() ? Config()->FreeIncomeDisableTimeAfterUse : 30,
@@ -193,15 +197,17 @@ void UpgradeManager::OnIncomeUpgrade(bool isAds, int multiplier) {
 }
 
 void UpgradeManager::IncomeUpgrade() {
-  GrantIncome();
+  GrantIncome(1);
   IncomeUpgradeFx();
 }
 
-void UpgradeManager::GrantIncome() {
-  const int incomeLevel = PrefUtility::GetIncomeLevel() + 1;
-  PrefUtility::SetIncomeLevel(incomeLevel);
+void UpgradeManager::GrantIncome(int levels) {
+  if (levels < 1) return;
+  const int before = PrefUtility::GetIncomeLevel();
+  PrefUtility::SetIncomeLevel(before + levels);
   RefreshMenu();
-  UpgradeEvent("income", incomeLevel);
+  for (int incomeLevel = before + 1; incomeLevel <= before + levels; ++incomeLevel)
+    UpgradeEvent("income", incomeLevel);
 }
 
 void UpgradeManager::IncomeUpgradeFx() {
@@ -226,18 +232,31 @@ void UpgradeManager::DelayForIncomeUpgrade() {
 }
 
 bool UpgradeManager::MergeRopes() {
+  return MergeRopes(1) == 1;
+}
+
+// The merged ring is stored as the merges start, in one write, then their price tier in one more; the
+// earlier merges finish at once and the last one is shown.
+int UpgradeManager::MergeRopes(int count) {
   RopeSystemController* map = Map();
-  if (!map) return false;
+  if (!map || count < 1) return 0;
   Haptic();
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlayMergeWhoosh();
-  // The merged ring is stored as the merge starts, then its price tier; the animation only shows it.
-  const int mergeLevel = PrefUtility::GetMergeLevel() + 1;
-  const bool merged = map->MergeInputReel(
-      [this, mergeLevel](int newLevel, int maxBefore) { Merged(newLevel, maxBefore, mergeLevel); });
-  if (!merged) return false;
-  PrefUtility::SetMergeLevel(mergeLevel);
+  const int before = PrefUtility::GetMergeLevel();
+  int merged = 0;
+  map->HoldSaves(true);
+  for (; merged < count; ++merged) {
+    if (merged > 0) map->CompleteMerge();
+    const int mergeLevel = before + merged + 1;
+    if (!map->MergeInputReel(
+            [this, mergeLevel](int newLevel, int maxBefore) { Merged(newLevel, maxBefore, mergeLevel); }))
+      break;
+  }
+  map->HoldSaves(false);
+  if (merged == 0) return 0;
+  PrefUtility::SetMergeLevel(before + merged);
   RefreshMenu();
-  return true;
+  return merged;
 }
 
 void UpgradeManager::OnMerged(int newRopeLevel, int maxLevelBeforeMerge) {
@@ -312,12 +331,12 @@ void UpgradeManager::AddExtraRopeOffer(UIBaseBonusFullPopup* popup, int offeredR
   std::weak_ptr<void> alive = popup ? popup->Lifetime() : std::weak_ptr<void>();
   ShowRewarded(EventManager::RW_Bonus_ExtraRope, [this, popup, alive, offeredRopeLevel, multiplier] {
     if (popup && !alive.expired()) popup->SelfDestroy();
-    for (int i = 0; i < multiplier; ++i) AddRope(offeredRopeLevel);
+    if (GrantReels(offeredRopeLevel, multiplier) > 0) AddRopeFx();
   });
 }
 
 void UpgradeManager::AddRopeFromMyRopes(int level, int multiplier) {
-  for (int i = 0; i < multiplier; ++i) AddRope(level);
+  if (GrantReels(level, multiplier) > 0) AddRopeFx();
 }
 
 void UpgradeManager::AddRopeNewColor() {

@@ -65,8 +65,11 @@ class UpgradeManager final : public Component {
   Sequence IAskForExtraRope(int ropeLevel);
   // The stored part of an upgrade, and the sound and effects that show it.
   bool GrantReel(int level);
+  // As many of `count` reels as there are free slots; how many were added.
+  int GrantReels(int level, int count);
+  int MergeRopes(int count);
   void AddRopeFx();
-  void GrantIncome();
+  void GrantIncome(int levels);
   void IncomeUpgradeFx();
   void Merged(int newRopeLevel, int maxLevelBeforeMerge, int mergeLevel);
   // Runs `step` now and then `count - 1` more times, `gap` seconds apart, under `name`.

@@ -4,12 +4,18 @@
 // must show what the same press shows once its animation is over.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,11 +71,16 @@ class Purchases : public test::GameFixture {
     StopRotor();
     ASSERT_GT(State()["rolls"].get<int>(), 0);
   }
-  void ClaimPopup() {
+  void WaitForPopup() {
     ASSERT_TRUE(Until([](const Json& s) { return !s["popup"].is_null(); }, 3))
         << State().dump().substr(0, 3000);
-    Press("popup.OnClick_Claim");
   }
+  // A reel on the rotor, and the first offer open.
+  void ReelAndOffer() {
+    Reels({0});
+    WaitForPopup();
+  }
+  void Claim() { Press("popup.OnClick_Claim"); }
 
   void TestBody() override {}
   using test::GameFixture::Boot;
@@ -198,38 +209,38 @@ const std::vector<Case>& Cases() {
       {"auto-click offer",
        offerConfigs[0].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"x-money offer",
        offerConfigs[1].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"x-speed offer",
        offerConfigs[2].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"special-rope offer",
        offerConfigs[3].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"knitting offer",
        offerConfigs[4].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"rope offer",
        offerConfigs[5].c_str(),
        {},
-       [](P& p) { p.Reels({0}); },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.ReelAndOffer(); },
+       [](P& p) { p.Claim(); },
        true},
       {"sell the rolls", "", {}, [](P& p) { p.WindRolls(); }, [](P& p) { p.Map().OnSell(); }, false},
       {"multiplied sell of the rolls",
@@ -266,8 +277,9 @@ const std::vector<Case>& Cases() {
          p.Run("down MenuKnitting.Touch");
          p.Run("advance 0.2");
          p.Run("up MenuKnitting.Touch");
+         p.WaitForPopup();
        },
-       [](P& p) { p.ClaimPopup(); },
+       [](P& p) { p.Claim(); },
        true},
       {"a garment unlocked for an advertisement",
        "",
@@ -335,15 +347,13 @@ std::string Differences(const Json& want, const Json& got) {
 
 enum class Leave { KILL, RESTART };
 
-// Plays the case on a fresh folder; with `leave`, the game ends `delay` seconds after the price was paid
-// and starts again. Returns what the game then keeps.
-Json Play(const Case& c, std::optional<Leave> leave, double delay) {
-  Purchases p;
+// A fresh folder with a wallet that buys anything and the case's own values, played up to the press.
+bool PlayUpToThePress(Purchases& p, const Case& c) {
   {
     std::string error;
     auto prefs = SqlitePreferenceStore::OpenFile(p.folder_.path() / "prefs.sqlite3", &error);
     EXPECT_TRUE(prefs) << error;
-    if (!prefs) return {};
+    if (!prefs) return false;
     prefs->SetInt(PrefUtility::PREF_IS_FIRST_PLAY, 0);
     prefs->SetInt(PrefUtility::PREF_IS_TUTORIAL_DONE, 1);
     prefs->SetInt(PrefUtility::PREF_IS_KNIT_TUTORIAL_DONE, 1);
@@ -362,26 +372,128 @@ Json Play(const Case& c, std::optional<Leave> leave, double delay) {
   p.Run("advance 0.1");
   c.setUp(p);
   p.StopRotor();
+  return true;
+}
+
+// The press and, for an advertisement, the frame its reward arrives in.
+void PressAndPay(Purchases& p, const Case& c) {
   c.press(p);
   if (c.rewarded) p.game().Frame();
-  if (!leave) {
-    // Long enough for every animation that shows a purchase to end; the rotor of a newly loaded map is
-    // held still too.
-    for (int frame = 0; frame < 150; ++frame) {
-      p.game().Frame();
-      if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem) p.StopRotor();
-    }
-    return Kept(p);
+}
+
+struct Reference {
+  Json before;              // what the folder holds just before the press
+  Json bought;              // what it holds once the press and its animation are over
+  double pressSeconds = 0;  // wall time of the press and the 0.2 s after it
+};
+
+Reference Bought(const Case& c) {
+  Purchases p;
+  Reference r;
+  if (!PlayUpToThePress(p, c)) return r;
+  r.before = Kept(p);
+  const auto started = std::chrono::steady_clock::now();
+  PressAndPay(p, c);
+  p.game().Advance(0.2);
+  r.pressSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Long enough for every animation that shows a purchase to end; the rotor of a newly loaded map is held
+  // still too.
+  for (int frame = 0; frame < 150; ++frame) {
+    p.game().Frame();
+    if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem) p.StopRotor();
   }
+  r.bought = Kept(p);
+  return r;
+}
+
+// Plays the case on a fresh folder; the game ends `delay` seconds after the price was paid and starts
+// again. Returns what the game then keeps.
+Json Play(const Case& c, Leave leave, double delay) {
+  Purchases p;
+  if (!PlayUpToThePress(p, c)) return {};
+  PressAndPay(p, c);
   p.game().Advance(delay);
-  p.Run(*leave == Leave::KILL ? "kill" : "restart");
+  p.Run(leave == Leave::KILL ? "kill" : "restart");
   p.Run("advance 0.2");
   return Kept(p);
 }
 
+// The same with a real SIGKILL at a moment of the wall clock, `wallDelay` seconds after the press began:
+// it can land inside the purchase's own writes. The game runs in a child process of this one.
+Json PlayAndSigkill(const Case& c, double wallDelay) {
+  Purchases p;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    if (PlayUpToThePress(p, c)) {
+      const char pressed = 'p';
+      if (write(pipeFds[1], &pressed, 1) != 1) _exit(2);
+      PressAndPay(p, c);
+      p.game().Advance(0.2);
+    }
+    for (;;) pause();
+  }
+  close(pipeFds[1]);
+  char pressed = 0;
+  const bool started = read(pipeFds[0], &pressed, 1) == 1;
+  close(pipeFds[0]);
+  if (started) std::this_thread::sleep_for(std::chrono::duration<double>(wallDelay));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(started) << c.name << ": the child never reached the press";
+  p.Boot();
+  p.Run("advance 0.2");
+  return Kept(p);
+}
+
+// What moving from `before` to `bought` costs the player at `key`: the price side of a purchase (money
+// spent, rolls sold, a box opened, a garment sold), or what it bought.
+bool IsPriceSide(const std::string& key, const Json& before, const Json& bought) {
+  if (!before.is_number() && !before.is_array()) return false;
+  if (key == "money" || key == "rope" || key == "totalRope" || key == "rolls" || key == "rollsValue")
+    return bought.get<double>() < before.get<double>();
+  if (key == "gifts") return bought.get<int>() > before.get<int>();
+  if (key == "garment") return bought.at(1).get<int>() < before.at(1).get<int>();
+  // Price tiers and the offer counters are neither.
+  if (key == "addLevel" || key == "mergeLevel" || key == "offer") return false;
+  return false;
+}
+
+// A kill inside a purchase may leave it undone, or done, or done without its price, never its price paid
+// without what it bought. Returns what is wrong, or nothing.
+std::string Torn(const Reference& r, const Json& kept) {
+  std::vector<std::string> paid, missing, neither;
+  for (const auto& [key, value] : r.bought.items()) {
+    // A file the press first wrote (the knitting save) was nothing before it.
+    const Json before = r.before.contains(key) ? r.before[key] : Json();
+    if (Same(before, value)) continue;
+    const bool atBought = kept.contains(key) && Same(kept[key], value);
+    const bool atBefore = kept.contains(key) ? Same(kept[key], before) : before.is_null();
+    if (!atBought && !atBefore) {
+      neither.push_back(key);
+    } else if (IsPriceSide(key, before, value)) {
+      if (atBought) paid.push_back(key);
+    } else if (key != "addLevel" && key != "mergeLevel" && key != "offer" && atBefore) {
+      missing.push_back(key);
+    }
+  }
+  auto at = [&kept](const std::string& key) { return kept.contains(key) ? kept[key].dump() : "nothing"; };
+  std::string out;
+  for (const std::string& key : neither)
+    out += "\n    " + key + ": kept " + at(key) + ", neither " +
+           (r.before.contains(key) ? r.before[key].dump() : "nothing") + " nor " + r.bought[key].dump();
+  if (!paid.empty() && !missing.empty())
+    for (const std::string& key : missing)
+      out += "\n    " + key + " not bought (" + at(key) + ") although " + paid.front() + " was paid";
+  return out;
+}
+
 TEST(PurchaseDurability, EveryPurchaseIsKeptWhenTheGameEndsRightAfterIt) {
   for (const Case& c : Cases()) {
-    const Json bought = Play(c, std::nullopt, 0);
+    const Json bought = Bought(c).bought;
     for (const Leave leave : {Leave::KILL, Leave::RESTART})
       for (const double delay : {0.0, 0.04, 0.1}) {
         const Json kept = Play(c, leave, delay);
@@ -397,9 +509,10 @@ TEST(PurchaseDurability, CrashLoopOfKillsRightAfterPurchasesLosesNothing) {
   const char* text = std::getenv("LUMORA_PURCHASE_CYCLES");
   const int cycles = text && *text ? std::atoi(text) : 60;
   const std::vector<Case>& cases = Cases();
-  std::vector<Json> bought;
-  for (const Case& c : cases) bought.push_back(Play(c, std::nullopt, 0));
-  std::mt19937_64 random(20261225);
+  std::vector<Reference> bought;
+  for (const Case& c : cases) bought.push_back(Bought(c));
+  const char* seed = std::getenv("LUMORA_PURCHASE_SEED");
+  std::mt19937_64 random(seed && *seed ? std::strtoull(seed, nullptr, 10) : 20261225);
   int lost = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
     const size_t k = static_cast<size_t>(cycle) % cases.size();
@@ -407,17 +520,35 @@ TEST(PurchaseDurability, CrashLoopOfKillsRightAfterPurchasesLosesNothing) {
     const Leave leave =
         std::uniform_real_distribution<double>(0, 1)(random) < 0.8 ? Leave::KILL : Leave::RESTART;
     const Json kept = Play(cases[k], leave, delay);
-    if (Same(bought[k], kept)) continue;
+    if (Same(bought[k].bought, kept)) continue;
     ++lost;
     ADD_FAILURE() << "cycle " << cycle << ": " << cases[k].name << ", "
                   << (leave == Leave::KILL ? "killed " : "left ") << delay
-                  << " s after:" << Differences(bought[k], kept);
+                  << " s after:" << Differences(bought[k].bought, kept);
     if (lost >= 5) break;
   }
-  test::ReportFigures(
-      "purchase crash loop",
-      {{"cycles", cycles}, {"kinds", static_cast<double>(cases.size())}, {"lostAcknowledgedChanges", lost}});
+  // Half as many again with a real SIGKILL, at a random moment of the press and the 0.2 s after it.
+  int sigkills = 0, torn = 0, undone = 0;
+  for (int cycle = 0; cycle < cycles / 2 && torn < 5; ++cycle) {
+    const size_t k = static_cast<size_t>(cycle) % cases.size();
+    const double wallDelay =
+        std::uniform_real_distribution<double>(0.0, 1.2)(random) * bought[k].pressSeconds;
+    const Json kept = PlayAndSigkill(cases[k], wallDelay);
+    ++sigkills;
+    if (Same(bought[k].before, kept)) ++undone;
+    const std::string wrong = Torn(bought[k], kept);
+    if (wrong.empty()) continue;
+    ++torn;
+    ADD_FAILURE() << "SIGKILL " << wallDelay * 1000 << " ms into " << cases[k].name << ":" << wrong;
+  }
+  test::ReportFigures("purchase crash loop", {{"cycles", cycles},
+                                                 {"kinds", static_cast<double>(cases.size())},
+                                                 {"lostAcknowledgedChanges", lost},
+                                                 {"sigkills", sigkills},
+                                                 {"sigkillsBeforeThePrice", undone},
+                                                 {"tornPurchases", torn}});
   EXPECT_EQ(lost, 0);
+  EXPECT_EQ(torn, 0);
 }
 
 }  // namespace

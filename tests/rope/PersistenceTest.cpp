@@ -60,6 +60,25 @@ TEST_F(RopePersistenceTest, ARestartKeepsReelsSlotsSkinAndTheUnsoldRolls) {
   EXPECT_EQ(State()["labels"]["OutputReelController.TxtCurrentMoney"], "$0");
 }
 
+// Rolls are written when the map stops, not at every winding step: leaving for knitting stores them, so
+// a game killed there keeps them.
+TEST_F(RopePersistenceTest, RollsAreStoredWhenTheMapStopsForKnitting) {
+  Start();
+  AddReels({0, 2});
+  for (int i = 0; i < 12; ++i) {
+    Map().OnTouchDown({0, 0});
+    game().Advance(0.25);
+  }
+  const auto rolls = State()["rolls"];
+  ASSERT_GT(rolls.get<int>(), 0);
+  MainLevelManager::Instance->ToKnittingSystem();
+  const auto value = State()["rollsValue"];
+  Run("kill");
+  game().Advance(0.1);
+  EXPECT_EQ(State()["rolls"], rolls);
+  EXPECT_EQ(State()["rollsValue"], value);
+}
+
 TEST_F(RopePersistenceTest, AFileFromBeforeRollsWereKeptLoadsWithAnEmptyReel) {
   Start();
   WriteDataFile("InputReelSave0.json", R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":1,"SlotCount":12,)"
