@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/KnitGarments.h"
+#include "content/MapContent.h"
 #include "content/RopeMaterials.h"
 #include "content/UIBuilder.h"
 #include "engine/Effects.h"
@@ -27,6 +28,7 @@
 #include "knitting/UIKnitItemColor.h"
 #include "knitting/UIMyDress.h"
 #include "knitting/UIMyDressElement.h"
+#include "presentation/CameraFraming.h"
 #include "presentation/CameraManager.h"
 #include "presentation/CameraTouchControl.h"
 #include "presentation/EffectPrefabs.h"
@@ -53,6 +55,12 @@ const Vec3 kMainCameraPosition{0.0f, 11.0f, -13.0f};
 constexpr float kMainCameraFieldOfView = 39.0f;
 const Vec3 kPivotAngles{0.0f, 90.0f, 90.0f};
 constexpr float kKnittingCameraDistance = 9.0f;
+constexpr float kKnittingFieldOfView = 60.0f;
+// The map's HUD from the top of the safe area: the totals, the side buttons' first row and the map
+// button with its progress bar; from the bottom: the upgrade bar and the sell buttons above it.
+constexpr float kMapTopClearance = 430.0f;
+constexpr float kMapBottomClearance = 610.0f;
+constexpr float kMapSideMargin = 24.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
 
 constexpr Vec2 kTop{0.5f, 1.0f};
@@ -178,20 +186,20 @@ void BuildTouchArea(GameObject& panel, MenuKnitting& menu) {
 }
 
 void BuildTopButtons(GameObject& panel, MenuKnitting& menu) {
-  ui::MakeButton(panel, "Home", "MenuKnitting.OnClick_Home", kTopLeft, {110, -260}, {160, 160}, "button_home",
+  ui::MakeButton(panel, "Home", "MenuKnitting.OnClick_Home", kTopLeft, {110, -290}, {160, 160}, "button_home",
                  [&menu] { menu.OnClick_Home(); });
-  ui::MakeButton(panel, "Undo", "MenuKnitting.OnClick_Undo", kTopLeft, {110, -440}, {160, 160}, "button_undo",
+  ui::MakeButton(panel, "Undo", "MenuKnitting.OnClick_Undo", kTopLeft, {110, -470}, {160, 160}, "button_undo",
                  [&menu] { menu.OnClick_Undo(); });
-  Button& dress = ui::MakeButton(panel, "MyDress", "MenuKnitting.OnClick_MyDress", kTopRight, {-110, -260},
+  Button& dress = ui::MakeButton(panel, "MyDress", "MenuKnitting.OnClick_MyDress", kTopRight, {-110, -290},
                                  {160, 160}, "button_garments", [&menu] { menu.OnClick_MyDress(); });
   GameObject& badge = ui::Panel(dress.gameObject(), "NewBadge", kTopRight, {-20, -20}, {50, 50});
   ui::AddImage(badge, "badge_new").raycastTarget = false;
   menu.ObjMyDress = &badge;
-  Button& share = ui::MakeButton(panel, "Share", "MenuKnitting.OnClick_Share", kTopRight, {-110, -440},
+  Button& share = ui::MakeButton(panel, "Share", "MenuKnitting.OnClick_Share", kTopRight, {-110, -470},
                                  {160, 160}, "button_share", [&menu] { menu.OnClick_Share(); });
   menu.BtnShare = &share.gameObject();
 
-  GameObject& arrow = ui::Panel(panel, "ArrowToHome", kTopLeft, {260, -260}, {120, 90});
+  GameObject& arrow = ui::Panel(panel, "ArrowToHome", kTopLeft, {260, -290}, {120, 90});
   ui::AddImage(arrow, "arrow_left").raycastTarget = false;
   menu.ObjArrow2Home = &arrow;
 }
@@ -221,7 +229,7 @@ void BuildColours(GameObject& panel, MenuKnitting& menu) {
 
 void BuildSelling(GameObject& panel, GameObject& canvas, MenuKnitting& menu) {
   menu.TxtSellPrice =
-      &PlainLabel(panel, "SellPrice", "MenuKnitting.TxtSellPrice", kTop, {0, -270}, {560, 120}, 80, "$0");
+      &PlainLabel(panel, "SellPrice", "MenuKnitting.TxtSellPrice", kTop, {0, -300}, {560, 120}, 80, "$0");
 
   Button& sell = ui::MakeButton(panel, "Sell", "MenuKnitting.OnClick_Sell", kBottom, {-230, 150}, {400, 170},
                                 "button_green", [&menu] { menu.OnClick_Sell(); });
@@ -248,7 +256,7 @@ void BuildSelling(GameObject& panel, GameObject& canvas, MenuKnitting& menu) {
   objectFlow.Amount = MenuKnitting::kSellFlowAmount;
   objectFlow.SpreadRadius = 160.0f;
   objectFlow.Seed = 0x6B4E17ull;
-  if (GameObject* gold = canvas.Find("TotalsBar/Gold")) objectFlow.Target = &gold->transform();
+  if (GameObject* gold = canvas.Find("SafeArea/TotalsBar/Gold")) objectFlow.Target = &gold->transform();
   menu.SellFlow = &objectFlow;
 }
 
@@ -320,11 +328,13 @@ void BuildKnitting(GameObject& levelManager) {
 
 void BuildKnittingMenu(GameObject& knittingPanel, GameObject& canvas) {
   auto& menu = knittingPanel.AddComponent<MenuKnitting>();
+  // The touch area and the garment list's dimming cover the whole screen; the rest keeps to its safe area.
   BuildTouchArea(knittingPanel, menu);
-  BuildHintAndRopeFinished(knittingPanel, menu);
-  BuildColours(knittingPanel, menu);
-  BuildSelling(knittingPanel, canvas, menu);
-  BuildTopButtons(knittingPanel, menu);
+  GameObject& safe = ui::SafePanel(knittingPanel, "Safe");
+  BuildHintAndRopeFinished(safe, menu);
+  BuildColours(safe, menu);
+  BuildSelling(safe, canvas, menu);
+  BuildTopButtons(safe, menu);
   BuildGarmentPanel(knittingPanel, menu);
 }
 
@@ -339,6 +349,12 @@ void BuildCameras(Scene& scene) {
   mainLens.fieldOfView = kMainCameraFieldOfView;
   mainCamera.transform().setPosition(kMainCameraPosition);
   mainCamera.transform().setRotation(LookRotation(kMapCentre - kMainCameraPosition));
+  auto& mainFraming = mainCamera.AddComponent<CameraFraming>();
+  mainFraming.MCamera = &mainLens;
+  mainFraming.Subject = MapFramePoints();
+  mainFraming.TopClearance = kMapTopClearance;
+  mainFraming.BottomClearance = kMapBottomClearance;
+  mainFraming.SideMargin = kMapSideMargin;
   manager.MainCamera = &mainRig;
 
   // The pivot sits on the garment; the camera hangs below it on the pivot's own Y axis, so turning the
@@ -348,7 +364,13 @@ void BuildCameras(Scene& scene) {
   pivot.transform().setPosition(kKnittingOrigin + kGarmentOffset);
   pivot.transform().setLocalEulerAngles(kPivotAngles);
   GameObject& knittingCamera = pivot.CreateChild("KnittingCamera");
-  knittingCamera.AddComponent<Camera>().aspect = kScreenAspect;
+  auto& knittingLens = knittingCamera.AddComponent<Camera>();
+  knittingLens.aspect = kScreenAspect;
+  knittingLens.fieldOfView = kKnittingFieldOfView;
+  // The reel row spans the screen's width: a taller screen widens the view rather than cutting it.
+  auto& knittingFraming = knittingCamera.AddComponent<CameraFraming>();
+  knittingFraming.MCamera = &knittingLens;
+  knittingFraming.ReferenceFieldOfView = kKnittingFieldOfView;
   knittingCamera.transform().setLocalPosition({0.0f, -kKnittingCameraDistance, 0.0f});
   knittingCamera.transform().setRotation(
       LookRotation(pivot.transform().position() - knittingCamera.transform().position()));

@@ -93,7 +93,7 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
   EXPECT_FALSE(ParseClientOptions({}).options->seedGiven);
 }
 
-TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) {
+TEST(CanvasViewportTest, WindowPointsLandOnTheCanvasFromTheBottomLeft) {
   struct Case {
     const char* what;
     int drawableW, drawableH;
@@ -105,8 +105,10 @@ TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) 
       {"default window, top-left corner", 540, 960, {540, 960}, {0, 0}, {0, 1920}},
       {"default window, middle", 540, 960, {540, 960}, {270, 480}, {540, 960}},
       {"high density: twice the pixels", 1080, 1920, {540, 960}, {135, 720}, {270, 480}},
-      {"wide window letterboxes", 1920, 1080, {1920, 1080}, {960, 540}, {540, 960}},
-      {"left of a letterboxed canvas", 1920, 1080, {1920, 1080}, {0, 1080}, {-1166.67f, 0}},
+      // A wide window's canvas is 1920 high and wider than the reference: its left edge is still 0.
+      {"wide window, middle", 1920, 1080, {1920, 1080}, {960, 540}, {1706.67f, 960}},
+      {"wide window, bottom-left corner", 1920, 1080, {1920, 1080}, {0, 1080}, {0, 0}},
+      {"tall phone: 1080 wide, taller", 390, 844, {390, 844}, {390, 0}, {1080, 2337.23f}},
   };
   for (const Case& c : cases) {
     const CanvasViewport v = CanvasViewport::Fit(c.drawableW, c.drawableH);

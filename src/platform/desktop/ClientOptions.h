@@ -19,6 +19,8 @@ struct ClientOptions {
   std::optional<std::filesystem::path> remoteConfig;
   int windowWidth = kDefaultWidth;
   int windowHeight = kDefaultHeight;
+  // A phone's notch and home indicator to keep clear of, in window units: top, right, bottom, left.
+  float safeTop = 0.0f, safeRight = 0.0f, safeBottom = 0.0f, safeLeft = 0.0f;
   // With frames > 0 the client renders that many frames on the virtual clock and exits.
   int frames = 0;
   std::filesystem::path screenshot;

@@ -15,6 +15,7 @@
 #include "engine/persistence/DataFolder.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
 #include "knitting/KnittingSystem.h"
@@ -304,7 +305,21 @@ void DesktopClient::Frame(double dt) {
   Render();
 }
 
+void DesktopClient::UpdateScreen() {
+  int dw = options_.windowWidth;
+  int dh = options_.windowHeight;
+  if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  // The insets are given in window units; the drawable may have more pixels than that.
+  const Vec2 window = WindowSize();
+  const float ratio = window.x > 0.0f ? static_cast<float>(dw) / window.x : 1.0f;
+  const EdgeInsets insets{options_.safeTop * ratio, options_.safeRight * ratio, options_.safeBottom * ratio,
+                          options_.safeLeft * ratio};
+  CanvasScreen::Set(ScreenShape::Fit({static_cast<float>(dw), static_cast<float>(dh)}, insets));
+}
+
 void DesktopClient::Tick(double dt) {
+  // A resized window lays out again from this frame on.
+  UpdateScreen();
   session_->Tick(dt);
   ++frames_;
 }

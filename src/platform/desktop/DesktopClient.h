@@ -81,6 +81,8 @@ class DesktopClient {
   int RunScripted();
   void RunDuePresses();
   Vec2 WindowSize() const;
+  // The screen the canvas covers: the drawable and the safe insets.
+  void UpdateScreen();
 
   ClientOptions options_;
   std::filesystem::path dataFolder_;
