@@ -158,7 +158,8 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
                                                  Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT}};
   menu.UIBonusButtons.assign(kKinds.size(), nullptr);
   menu.UIBonusStateItems.assign(kKinds.size(), nullptr);
-  float y = 320.0f;
+  // Centred on the left edge, clear of the ranking button's rank above them even on a short safe area.
+  float y = 290.0f;
   for (size_t i = 0; i < kKinds.size(); ++i) {
     const Kind& kind = kKinds[i];
     if (!kind.sprite) continue;
@@ -187,7 +188,7 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
     state.TxtTime = &ui::Label(badge, "TxtTime", stateBase + ".TxtTime", kCenter, {0, 0}, {130, 80}, 56);
     badge.SetActive(false);
     menu.UIBonusStateItems[i] = &state;
-    y -= 150.0f;
+    y -= 145.0f;
   }
 }
 

@@ -281,10 +281,14 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   GameObject& list = Hidden(ui::FullPanel(panel, "MyDress"));
   ui::AddImage(list, "dim", Color{0, 0, 0, 0.75f});
   auto& dress = list.AddComponent<UIMyDress>();
-  PlainLabel(list, "Title", "UIMyDress.Title", kTop, {0, -300}, {900, 120}, 80, "MY KNITS");
-  ui::MakeButton(list, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
+  // The dimming covers the whole screen; the list keeps to its safe area, under the totals.
+  GameObject& safe = ui::SafePanel(list, "Safe");
+  // Narrow enough to keep clear of the close button beside it.
+  PlainLabel(safe, "Title", "UIMyDress.Title", kTop, {0, -300}, {680, 120}, 80, "MY KNITS");
+  ui::MakeButton(safe, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
                  [&dress] { dress.OnClick_Exit(); });
-  GameObject& grid = ui::Panel(list, "Items", kCenter, {0, -60}, {960, 1300});
+  // Five rows fit under the title on the shortest safe area (a landscape phone's).
+  GameObject& grid = ui::Panel(safe, "Items", kCenter, {0, -90}, {960, 1300});
   dress.UIMyDressParent = &grid;
   constexpr int kPerRow = 3;
   constexpr float kStep = 300.0f;
@@ -292,7 +296,7 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   const int rows = (count + kPerRow - 1) / kPerRow;
   for (int i = 0; i < count; ++i) {
     const Vec2 position{(static_cast<float>(i % kPerRow) - 1.0f) * kStep,
-                        (0.5f * static_cast<float>(rows - 1) - static_cast<float>(i / kPerRow)) * 250.0f};
+                        (0.5f * static_cast<float>(rows - 1) - static_cast<float>(i / kPerRow)) * 240.0f};
     Button& entry = ui::MakeButton(grid, "Item" + std::to_string(i),
                                    "UIMyDress.UIMyDressElements[" + std::to_string(i) + "].OnClick", kCenter,
                                    position, {240, 220}, "garment_frame", nullptr);

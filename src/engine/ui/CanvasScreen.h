@@ -26,7 +26,6 @@ struct ScreenShape {
 
   // Insets larger than the screen leave at least a sliver in the middle rather than a negative area.
   static ScreenShape Fit(Vec2 pixels, EdgeInsets safePixels = {});
-  bool operator==(const ScreenShape&) const = default;
 
   // Canvas units to pixels and back, both with the origin at the lower left.
   Vec2 CanvasToPixels(Vec2 canvas) const { return canvas * pixelsPerUnit; }
