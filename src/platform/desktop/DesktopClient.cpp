@@ -197,6 +197,12 @@ Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
   return CanvasViewport::Fit(dw, dh).WindowToCanvas(windowPoint, WindowSize());
 }
 
+void DesktopClient::ResizeWindow(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  pacer_.Wake(clock_);
+}
+
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
   session_->PointerDown(p);

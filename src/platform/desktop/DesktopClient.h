@@ -56,6 +56,8 @@ class DesktopClient {
   void CanvasPointerMove(Vec2 canvasPoint);
   void CanvasPointerUp(Vec2 canvasPoint);
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
+  // As a player dragging the window's edge: the next frame lays the game out for the new shape.
+  void ResizeWindow(int width, int height);
 
   Scene& scene();
   UIInput& input();
