@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "bonus/FactoryPopup.h"
+#include "content/MapContent.h"
 #include "driver/LayoutCheck.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/physics/Camera.h"
 #include "engine/ui/CanvasScreen.h"
+#include "knitting/KnittingReel.h"
+#include "knitting/KnittingSystem.h"
+#include "presentation/CameraFraming.h"
 #include "support/GameFixture.h"
 
 namespace lumora {
@@ -214,6 +219,78 @@ TEST(ScreenShapeTest, TheReferenceFitsAndTheCanvasSpansTheScreen) {
   EXPECT_GT(absurd.safe.width, 0.0f);
   EXPECT_GT(absurd.safe.height, 0.0f);
   EXPECT_EQ(absurd.safe.y, 0.0f);
+}
+
+// The map's camera shows the rotor, its reels, the output reel and both labels in the space between the
+// HUD's bars at every shape from 3:4 to 9:21 and landscape, as large as that space allows.
+class FramingTest : public GameFixture {
+ protected:
+  void TearDown() override {
+    GameFixture::TearDown();
+    CanvasScreen::Reset();
+  }
+  // Canvas points of `world` through the main camera.
+  static Vec2 OnScreen(const Camera& camera, Vec3 world) {
+    const Rect canvas = Canvas::CanvasRect();
+    return Vec2(camera.WorldToScreenPoint(world, {canvas.width, canvas.height}));
+  }
+};
+
+TEST_F(FramingTest, TheRotorAndItsReelFitBetweenTheBarsAtEveryShape) {
+  WriteDataFile("InputReelSave0.json", FullRing());
+  BootAndStart();
+  const std::vector<Vec3> subject = MapFramePoints();
+  const Vec2 shapes[] = {{1536, 2048}, {1080, 1920}, {1080, 2340}, {1170, 2532},
+                         {1080, 2520}, {2048, 1536}, {1280, 800},  {2520, 1080}};
+  for (const Vec2 pixels : shapes) {
+    CanvasScreen::Set(ScreenShape::Fit(pixels));
+    Run("advance 0.1");
+    const Camera* camera = Camera::Main(game().scene());
+    ASSERT_TRUE(camera);
+    const auto* framing = camera->gameObject().GetComponent<CameraFraming>();
+    ASSERT_TRUE(framing);
+    const Rect area = framing->FreeArea(Canvas::CanvasRect(), Canvas::SafeRect());
+    Vec2 low(1e9f), high(-1e9f);
+    for (const Vec3& p : subject) {
+      const Vec2 at = OnScreen(*camera, p);
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+    const std::string what =
+        std::to_string(static_cast<int>(pixels.x)) + "x" + std::to_string(static_cast<int>(pixels.y));
+    EXPECT_GE(low.x, area.x - 1.0f) << what;
+    EXPECT_GE(low.y, area.y - 1.0f) << what;
+    EXPECT_LE(high.x, area.x + area.width + 1.0f) << what;
+    EXPECT_LE(high.y, area.y + area.height + 1.0f) << what;
+    // As large as it fits: it touches the free area's sides or its top and bottom.
+    const bool fillsWidth = high.x - low.x > area.width - 2.0f;
+    const bool fillsHeight = high.y - low.y > area.height - 2.0f;
+    EXPECT_TRUE(fillsWidth || fillsHeight) << what;
+    // And centred there.
+    EXPECT_NEAR((low.x + high.x) * 0.5f, area.x + area.width * 0.5f, 1.0f) << what;
+    EXPECT_NEAR((low.y + high.y) * 0.5f, area.y + area.height * 0.5f, 1.0f) << what;
+  }
+}
+
+TEST_F(FramingTest, TheKnittingReelRowStaysOnATallScreen) {
+  WriteDataFile("remote_config.json", R"({"KnitButtonShowLevel": 0})");
+  WriteDataFile("InputReelSave0.json", FullRing());
+  BootAndStart();
+  ASSERT_EQ(Run("press MenuGame.OnClick_Knitting")["ok"], true);
+  for (const Vec2 pixels : {Vec2(1080, 1920), Vec2(1080, 2520), Vec2(1536, 2048)}) {
+    CanvasScreen::Set(ScreenShape::Fit(pixels));
+    Run("advance 0.2");
+    const Camera* camera = Camera::Main(game().scene());
+    ASSERT_TRUE(camera);
+    const auto* knitting = game().scene().FindObjectOfType<KnittingSystem>();
+    ASSERT_TRUE(knitting);
+    const Rect canvas = Canvas::CanvasRect();
+    for (const KnittingReel* reel : knitting->KnittingReels) {
+      const Vec2 at = OnScreen(*camera, reel->transform().position());
+      EXPECT_GT(at.x, 0.0f) << pixels.x << "x" << pixels.y;
+      EXPECT_LT(at.x, canvas.width) << pixels.x << "x" << pixels.y;
+    }
+  }
 }
 
 }  // namespace
