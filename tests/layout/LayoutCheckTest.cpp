@@ -293,5 +293,37 @@ TEST_F(FramingTest, TheKnittingReelRowStaysOnATallScreen) {
   }
 }
 
+// The driver's own view of it: `screen` sets the shape, `rect` answers in canvas units and in screen
+// pixels for buttons, touch targets and labels alike, and bad shapes are refused.
+TEST_F(FramingTest, ScreenAndRectAnswerForEveryKindOfElement) {
+  BootAndStart();
+  const auto shape = Run("screen 390 844 47 0 34 0");
+  ASSERT_EQ(shape["ok"], true) << shape.dump();
+  EXPECT_NEAR(shape["canvas"]["height"].get<float>(), 2337.23f, 0.05f);
+  EXPECT_NEAR(shape["safe"]["y"].get<float>(), 34.0f * 1080.0f / 390.0f, 0.05f);
+  Run("advance 0.1");
+  for (const char* name : {"MenuGlobals.txtGold", "MenuGame.OnClick_Settings", "MenuGame.Touch",
+                           "OutputReelController.TxtCurrentMoney"}) {
+    const auto a = Run(std::string("rect ") + name);
+    ASSERT_EQ(a["ok"], true) << name << a.dump();
+    const float ppu = 390.0f / 1080.0f;
+    // The same rectangle both ways: pixels from the top-left, canvas units from the bottom-left.
+    EXPECT_NEAR(a["screen"]["width"].get<float>(), a["canvas"]["width"].get<float>() * ppu, 0.01f) << name;
+    EXPECT_NEAR(a["screen"]["y"].get<float>(),
+                844.0f - (a["canvas"]["y"].get<float>() + a["canvas"]["height"].get<float>()) * ppu, 0.05f)
+        << name;
+  }
+  // The totals sit just under the notch.
+  const auto gold = Run("rect MenuGlobals.txtGold");
+  EXPECT_GE(gold["screen"]["y"].get<float>(), 47.0f);
+  EXPECT_LT(gold["screen"]["y"].get<float>(), 47.0f + 60.0f);
+  EXPECT_EQ(Run("rect NoSuch.Thing")["error"], "unknown");
+  EXPECT_EQ(Run("rect MenuSettings.OnClick_Exit")["error"], "hidden");
+  for (const char* bad : {"screen", "screen 390", "screen 0 844", "screen 390 844 1 2 3",
+                          "screen 390 844 -1 0 0 0", "screen 99999 844", "screen x 844"})
+    EXPECT_EQ(Run(bad)["ok"], false) << bad;
+  EXPECT_EQ(Run("layout")["layout"]["touchCoverage"], 1.0);
+}
+
 }  // namespace
 }  // namespace lumora

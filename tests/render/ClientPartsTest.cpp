@@ -65,6 +65,11 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
       {{"--frames", "60", "--press", "@2"}, false, 0, 0, 0},
       {{"--frames", "60", "--press", "A@-1"}, false, 0, 0, 0},
       {{"--frames", "60", "--press", "A@soon"}, false, 0, 0, 0},
+      {{"--window", "390x844", "--safe-area", "47,0,34,0"}, true, 390, 844, 0},
+      {{"--safe-area", "47,0,34"}, false, 0, 0, 0},
+      {{"--safe-area", "47,0,34,0,1"}, false, 0, 0, 0},
+      {{"--safe-area", "47,-1,34,0"}, false, 0, 0, 0},
+      {{"--safe-area", "top"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -91,6 +96,13 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
   EXPECT_TRUE(parsed.options->seedGiven);
   EXPECT_EQ(parsed.options->seed, 4u);
   EXPECT_FALSE(ParseClientOptions({}).options->seedGiven);
+
+  const auto notch = ParseClientOptions({"--safe-area", "47,5,34,6"});
+  ASSERT_TRUE(notch.options) << notch.error;
+  EXPECT_EQ(notch.options->safeTop, 47.0f);
+  EXPECT_EQ(notch.options->safeRight, 5.0f);
+  EXPECT_EQ(notch.options->safeBottom, 34.0f);
+  EXPECT_EQ(notch.options->safeLeft, 6.0f);
 }
 
 TEST(CanvasViewportTest, WindowPointsLandOnTheCanvasFromTheBottomLeft) {
