@@ -34,7 +34,7 @@ class RectTransform final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f, 0.0f};
   Vec2 sizeDelta{100.0f, 100.0f};
-  // Elements whose rectangle is the screen's, whatever the anchors, offsets and sizes say: the whole
+  // Elements whose rectangle is the screen's, whatever their anchors, offsets, sizes and scale say: the whole
   // screen (a popup's dimmed background, wherever the popup was opened), or its safe area (a panel right
   // under the canvas holding what must stay clear of notches and the home indicator).
   enum class Fit { None, Screen, SafeArea };
