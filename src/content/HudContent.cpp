@@ -271,14 +271,15 @@ GameObject& Hint(GameObject& panel, std::string name, std::string text, std::str
 }
 
 void BuildSelling(GameObject& panel, MenuGame& menu) {
-  Button& sell = ui::MakeButton(panel, "SellButton", "MenuGame.OnClick_Sell", kBottom, {-170, 520},
+  // Just above the upgrade bar, leaving the map as much of the screen as it can.
+  Button& sell = ui::MakeButton(panel, "SellButton", "MenuGame.OnClick_Sell", kBottom, {-170, 455},
                                 {300, 140}, "button_sell", [&menu] { menu.OnClick_Sell(); });
   ui::Label(sell.gameObject(), "Text", "", kCenter, {0, 0}, {280, 120}, 60, "SELL");
   menu.ObjSellButton = &sell.gameObject();
   menu.ObjSellButtonDeactive = &Cover(sell.gameObject(), "Deactive");
-  menu.ObjTutorialArrowSell = &Picture(panel, "ArrowSell", kBottom, {-170, 660}, {100, 100}, "arrow_down");
+  menu.ObjTutorialArrowSell = &Picture(panel, "ArrowSell", kBottom, {-170, 595}, {100, 100}, "arrow_down");
 
-  Button& sell5x = ui::MakeButton(panel, "Sell5XButton", "MenuGame.OnClick_Sell5X", kBottom, {170, 520},
+  Button& sell5x = ui::MakeButton(panel, "Sell5XButton", "MenuGame.OnClick_Sell5X", kBottom, {170, 455},
                                   {300, 140}, "button_sell5x", [&menu] { menu.OnClick_Sell5X(); });
   GameObject& fill = ui::FullPanel(sell5x.gameObject(), "FrontFill");
   menu.Sell5XButtonFrontFill = &Decoration(fill, "fill_sell5x");

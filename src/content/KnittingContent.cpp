@@ -59,7 +59,7 @@ constexpr float kKnittingFieldOfView = 60.0f;
 // The map's HUD from the top of the safe area: the totals, the side buttons' first row and the map
 // button with its progress bar; from the bottom: the upgrade bar and the sell buttons above it.
 constexpr float kMapTopClearance = 430.0f;
-constexpr float kMapBottomClearance = 610.0f;
+constexpr float kMapBottomClearance = 545.0f;
 constexpr float kMapSideMargin = 24.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
 
