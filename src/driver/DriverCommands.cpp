@@ -333,8 +333,7 @@ Json DriverCommands::RectAnswer(const Words& w) {
   const std::optional<Rect> rect = LayoutCheck::ShownRect(scene, w[1]);
   if (!rect) return Refuse(FindTarget(scene, w[1]) ? "hidden" : "unknown");
   Json a = Ok();
-  a["canvas"] = RectJson(*rect);
-  a["screen"] = RectJson(CanvasScreen::Current().PixelsFromTop(*rect));
+  a.update(LayoutCheck::RectAnswer(*rect));
   host_.AddRectAnswer(a, *rect);
   return a;
 }

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScreen.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UIInput.h"
 
@@ -208,8 +209,16 @@ nlohmann::ordered_json LayoutCheck::ToJson(const Report& report) {
   j["overlaps"] = std::move(overlaps);
   nlohmann::ordered_json elements = nlohmann::ordered_json::object();
   for (const Element& e : report.elements) elements[e.name] = RectJson(e.rect);
+  nlohmann::ordered_json pixels = nlohmann::ordered_json::object();
+  for (const Element& e : report.elements)
+    pixels[e.name] = RectJson(CanvasScreen::Current().PixelsFromTop(e.rect));
   j["elements"] = std::move(elements);
+  j["screenPixels"] = std::move(pixels);
   return j;
+}
+
+nlohmann::ordered_json LayoutCheck::RectAnswer(const Rect& canvas) {
+  return {{"canvas", RectJson(canvas)}, {"screen", RectJson(CanvasScreen::Current().PixelsFromTop(canvas))}};
 }
 
 }  // namespace lumora

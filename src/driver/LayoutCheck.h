@@ -45,7 +45,11 @@ class LayoutCheck {
   static const std::vector<Overlap>& Allowed();
 
   static Report Check(Scene& scene);
+  // With every element's rectangle also in screen pixels from the top-left (as `rect` answers).
   static nlohmann::ordered_json ToJson(const Report& report);
+  // {"canvas": R, "screen": R} of a canvas rectangle: canvas units from the lower left, and pixels of the
+  // screen now from its top-left corner.
+  static nlohmann::ordered_json RectAnswer(const Rect& canvas);
 
   // The rectangle of the shown button, touch target or label called `name`; nullopt when none is shown.
   // A label in the world (over the map) is measured where the main camera shows it, about as wide as

@@ -70,6 +70,8 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
       {{"--safe-area", "47,0,34,0,1"}, false, 0, 0, 0},
       {{"--safe-area", "47,-1,34,0"}, false, 0, 0, 0},
       {{"--safe-area", "top"}, false, 0, 0, 0},
+      {{"--frames", "60", "--layout", "/tmp/l.json"}, true, 540, 960, 60},
+      {{"--layout", "/tmp/l.json"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -72,10 +72,12 @@ ParsedClientOptions Refuse(std::string why) {
 
 const char* ClientUsage() {
   return "usage: lumora [--data-dir DIR] [--remote-config FILE] [--window WxH] [--safe-area T,R,B,L]\n"
-         "              [--seed N] [--frames N [--screenshot FILE.png] [--press NAME@SECONDS]...]\n"
+         "              [--seed N] [--frames N [--screenshot FILE.png] [--layout FILE.json]\n"
+         "              [--press NAME@SECONDS]...]\n"
          "  --safe-area T,R,B,L  keep the UI clear of a phone's notch and home indicator (window units)\n"
          "  --frames N        render N frames on the virtual clock (1/60 s each), then exit\n"
          "  --screenshot FILE write the last of those frames as a PNG\n"
+         "  --layout FILE     write where every shown button, label and touch area lies then, as JSON\n"
          "  --press NAME@S    tap the button NAME (as the driver names it) S seconds into those frames\n";
 }
 
@@ -89,7 +91,7 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
     }
     const bool takesValue = arg == "--data-dir" || arg == "--remote-config" || arg == "--window" ||
                             arg == "--frames" || arg == "--screenshot" || arg == "--seed" ||
-                            arg == "--press" || arg == "--safe-area";
+                            arg == "--press" || arg == "--safe-area" || arg == "--layout";
     if (!takesValue) return Refuse("unknown argument " + arg);
     if (i + 1 >= args.size()) return Refuse(arg + " needs a value");
     const std::string& value = args[++i];
@@ -110,6 +112,9 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
       if (!ParseWhole(value, options.frames) || options.frames < 1 || options.frames > kMaximumFrames)
         return Refuse("--frames takes a whole number from 1 to " + std::to_string(kMaximumFrames) + ", not " +
                       value);
+    } else if (arg == "--layout") {
+      if (value.empty()) return Refuse("--layout needs a file");
+      options.layout = value;
     } else if (arg == "--screenshot") {
       if (value.empty()) return Refuse("--screenshot needs a file");
       options.screenshot = value;
@@ -126,6 +131,7 @@ ParsedClientOptions ParseClientOptions(const std::vector<std::string>& args) {
   }
   if (!options.screenshot.empty() && options.frames == 0) return Refuse("--screenshot needs --frames N");
   if (!options.presses.empty() && options.frames == 0) return Refuse("--press needs --frames N");
+  if (!options.layout.empty() && options.frames == 0) return Refuse("--layout needs --frames N");
   return ParsedClientOptions{options, {}};
 }
 

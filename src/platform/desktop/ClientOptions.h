@@ -24,6 +24,8 @@ struct ClientOptions {
   // With frames > 0 the client renders that many frames on the virtual clock and exits.
   int frames = 0;
   std::filesystem::path screenshot;
+  // After the scripted frames: what the screen shows and where (the driver's `layout` answer) as JSON.
+  std::filesystem::path layout;
   uint64_t seed = 1;
   bool seedGiven = false;  // --seed on the line: played runs draw from it too, not only scripted ones
   // Scripted runs only: a tap on the button bound to `name` (the driver's names) once `seconds` of the

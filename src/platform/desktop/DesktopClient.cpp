@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "driver/LayoutCheck.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/persistence/AtomicFile.h"
@@ -351,6 +352,18 @@ bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
   return true;
 }
 
+bool DesktopClient::SaveLayout(const std::filesystem::path& file) {
+  nlohmann::ordered_json answer;
+  answer["layout"] = LayoutCheck::ToJson(LayoutCheck::Check(session_->scene()));
+  std::string error;
+  if (!WriteFileAtomically(file, answer.dump(2) + "\n", &error)) {
+    Log::Error("client: layout not written to " + file.string() + ": " + error);
+    return false;
+  }
+  Log::Info("client: layout written to " + file.string());
+  return true;
+}
+
 void DesktopClient::RunDuePresses() {
   for (size_t& next = nextPress_; next < options_.presses.size(); ++next) {
     const ClientOptions::Press& press = options_.presses[next];
@@ -380,6 +393,7 @@ int DesktopClient::RunScripted() {
     }
   }
   if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
+  if (!options_.layout.empty() && !SaveLayout(options_.layout)) return 1;
   return 0;
 }
 

@@ -46,6 +46,8 @@ class DesktopClient {
   // Scripted frames for `seconds` of virtual time.
   void Advance(double seconds);
   bool SaveScreenshot(const std::filesystem::path& file);
+  // The driver's `layout` answer for what the window shows now.
+  bool SaveLayout(const std::filesystem::path& file);
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
   // The finger, in window coordinates (origin top-left) or canvas units.
