@@ -103,8 +103,8 @@ nlohmann::ordered_json RectJson(const Rect& r) {
 }  // namespace
 
 const std::vector<LayoutCheck::Overlap>& LayoutCheck::Allowed() {
-  // The multiplied sell sits beside the sell button; the running bonus's countdown takes its button's
-  // place, and the button is hidden meanwhile. Nothing is allowed to overlap by design today.
+  // No pair overlaps by design today: badges and labels sit inside their own buttons, which needs no
+  // listing, and a running bonus's countdown takes the place of its button while that is hidden.
   static const std::vector<Overlap> allowed;
   return allowed;
 }
