@@ -36,7 +36,8 @@ GameObject* FactoryPopup::Create(const Prefab* prefab, std::string_view field) {
     Log::Error("FactoryPopup: no template in " + std::string(field));
     return nullptr;
   }
-  const Vec3 middle(Canvas::kReferenceWidth * 0.5f, Canvas::kReferenceHeight * 0.5f, 0.0f);
+  const Rect screen = Canvas::CanvasRect();
+  const Vec3 middle(screen.width * 0.5f, screen.height * 0.5f, 0.0f);
   return &scene().Instantiate(*prefab, middle, QuatIdentity(), MainCanvas);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FollowUIRect.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/GameConfigManager.h"
@@ -37,9 +38,11 @@ constexpr Vec2 kLeft{0.0f, 0.5f};
 constexpr Vec2 kRight{1.0f, 0.5f};
 constexpr Color kDim{0, 0, 0, 0.45f};
 
-// Where the totals bar shows money and rope: the sold icons fly there.
-constexpr Vec3 kMoneyTotal{324.0f, 1840.0f, 0.0f};
-constexpr Vec3 kRopeTotal{777.6f, 1840.0f, 0.0f};
+// The money and rope totals the sold icons fly to.
+struct TotalsTargets {
+  const GameObject* money = nullptr;
+  const GameObject* rope = nullptr;
+};
 
 struct FlowTemplates {
   Prefab money = FlowIconPrefab("icon_money");
@@ -80,7 +83,7 @@ void BuildTouchArea(GameObject& panel, MenuGame& menu) {
 }
 
 void BuildMapButtons(GameObject& panel, MenuGame& menu) {
-  Button& next = ui::MakeButton(panel, "BtnNewMap", "MenuGame.OnClick_NextMap", kTop, {0, -250}, {380, 130},
+  Button& next = ui::MakeButton(panel, "BtnNewMap", "MenuGame.OnClick_NextMap", kTop, {0, -290}, {380, 130},
                                 "button_next_map", [&menu] { menu.OnClick_NextMap(); });
   GameObject& root = next.gameObject();
   menu.BtnNewMap = &root;
@@ -95,7 +98,7 @@ void BuildMapButtons(GameObject& panel, MenuGame& menu) {
   menu.BtnNewMapDeactivate = &Cover(root, "Locked");
   Picture(*menu.BtnNewMapDeactivate, "Lock", kCenter, {0, 0}, {80, 80}, "icon_lock");
 
-  GameObject& status = ui::Panel(panel, "NewMapStatus", kTop, {0, -350}, {380, 56});
+  GameObject& status = ui::Panel(panel, "NewMapStatus", kTop, {0, -390}, {380, 56});
   Decoration(status, "bar_back");
   menu.ObjNewMapStatus = &status;
   GameObject& fill = ui::FullPanel(status, "Fill");
@@ -106,7 +109,7 @@ void BuildMapButtons(GameObject& panel, MenuGame& menu) {
       &ui::Label(status, "TxtNewMapFill", "MenuGame.TxtNewMapFill", kCenter, {0, 0}, {360, 56}, 40);
 
   Button& previous =
-      ui::MakeButton(panel, "BtnPreviousMap", "MenuGame.OnClick_PreviousMap", kTop, {0, -250}, {380, 130},
+      ui::MakeButton(panel, "BtnPreviousMap", "MenuGame.OnClick_PreviousMap", kTop, {0, -290}, {380, 130},
                      "button_previous_map", [&menu] { menu.OnClick_PreviousMap(); });
   ui::Label(previous.gameObject(), "Text", "", kCenter, {0, 0}, {360, 110}, 48, "PREVIOUS MAP");
   menu.BtnPreviousMap = &previous.gameObject();
@@ -114,29 +117,29 @@ void BuildMapButtons(GameObject& panel, MenuGame& menu) {
 }
 
 void BuildSideButtons(GameObject& panel, MenuGame& menu) {
-  ui::MakeButton(panel, "BtnSettings", "MenuGame.OnClick_Settings", kTopLeft, {80, -230}, {120, 120},
+  ui::MakeButton(panel, "BtnSettings", "MenuGame.OnClick_Settings", kTopLeft, {80, -280}, {120, 120},
                  "button_settings", [&menu] { menu.OnClick_Settings(); });
 
-  Button& ranking = ui::MakeButton(panel, "BtnRanking", "MenuGame.OnClick_Ranking", kTopLeft, {80, -380},
+  Button& ranking = ui::MakeButton(panel, "BtnRanking", "MenuGame.OnClick_Ranking", kTopLeft, {80, -430},
                                    {120, 120}, "button_ranking", [&menu] { menu.OnClick_Ranking(); });
   menu.ObjBtnRanking = &ranking.gameObject();
   menu.TxtRank =
       &ui::Label(ranking.gameObject(), "TxtRank", "MenuGame.TxtRank", kBottom, {0, -20}, {160, 50}, 36);
   menu.ObjBtnRanking->SetActive(false);
 
-  Button& ropes = ui::MakeButton(panel, "BtnMyRopes", "MenuGame.OnClick_MyRopes", kTopRight, {-80, -230},
+  Button& ropes = ui::MakeButton(panel, "BtnMyRopes", "MenuGame.OnClick_MyRopes", kTopRight, {-80, -280},
                                  {120, 120}, "button_my_ropes", [&menu] { menu.OnClick_MyRopes(); });
   menu.MyRopesButton = &ropes.gameObject();
   menu.MyRopesButton->SetActive(false);
 
-  Button& knit = ui::MakeButton(panel, "BtnKnitting", "MenuGame.OnClick_Knitting", kTopRight, {-80, -380},
+  Button& knit = ui::MakeButton(panel, "BtnKnitting", "MenuGame.OnClick_Knitting", kTopRight, {-80, -430},
                                 {120, 120}, "button_knitting", [&menu] { menu.OnClick_Knitting(); });
   menu.ObjBtnKnitting = &knit.gameObject();
   GameObject& notify = Picture(knit.gameObject(), "Notify", kTopRight, {-10, -10}, {60, 60}, "badge_red");
   menu.ObjBtnKnittingNotify = &notify;
   menu.TxtBtnKnitNotify =
       &ui::Label(notify, "TxtBtnKnitNotify", "MenuGame.TxtBtnKnitNotify", kCenter, {0, 0}, {60, 60}, 34);
-  menu.ObjKnitBtnArrow = &Picture(panel, "KnitArrow", kTopRight, {-210, -380}, {90, 90}, "arrow_right");
+  menu.ObjKnitBtnArrow = &Picture(panel, "KnitArrow", kTopRight, {-210, -430}, {90, 90}, "arrow_right");
   menu.ObjBtnKnitting->SetActive(false);
 }
 
@@ -155,7 +158,8 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
                                                  Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT}};
   menu.UIBonusButtons.assign(kKinds.size(), nullptr);
   menu.UIBonusStateItems.assign(kKinds.size(), nullptr);
-  float y = 320.0f;
+  // Centred on the left edge, clear of the ranking button's rank above them even on a short safe area.
+  float y = 290.0f;
   for (size_t i = 0; i < kKinds.size(); ++i) {
     const Kind& kind = kKinds[i];
     if (!kind.sprite) continue;
@@ -184,18 +188,20 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
     state.TxtTime = &ui::Label(badge, "TxtTime", stateBase + ".TxtTime", kCenter, {0, 0}, {130, 80}, 56);
     badge.SetActive(false);
     menu.UIBonusStateItems[i] = &state;
-    y -= 150.0f;
+    y -= 145.0f;
   }
 }
 
-ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, Vec3 target);
+ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, const GameObject* target);
 
 // The gift box on the right edge: the box and its timer, the burst, the reel picture that flies out of a
 // reel gift and the coins of a money gift. The layer itself is never hidden, so the box keeps its clock.
-void BuildGiftButton(GameObject& panel) {
+void BuildGiftButton(GameObject& panel, const TotalsTargets& totals) {
   GameObject& layer = ui::FullPanel(panel, "Gift");
   auto& gift = layer.AddComponent<UIGiftButton>();
-  GameObject& root = ui::Panel(layer, "GiftButton", kRight, {-100, 60}, {170, 170});
+  // The box keeps to the safe area; what flies takes canvas points, so it stays on the full screen.
+  GameObject& safe = ui::SafePanel(layer, "Safe");
+  GameObject& root = ui::Panel(safe, "GiftButton", kRight, {-110, 60}, {170, 170});
   gift.goButton = &root;
   gift.btnGift = &root.AddComponent<Button>();
   gift.btnGift->driverName = "UIGiftButton.OnTapButton";
@@ -203,7 +209,8 @@ void BuildGiftButton(GameObject& panel) {
   GameObject& icon = ui::FullPanel(root, "Icon");
   Decoration(icon, "gift_box");
   gift.trnIcon = &icon.transform();
-  gift.TxtTimer = &ui::Label(root, "TxtTimer", "UIGiftButton.TxtTimer", kBottom, {0, -30}, {240, 56}, 40);
+  // No wider than the margin to the screen's edge allows.
+  gift.TxtTimer = &ui::Label(root, "TxtTimer", "UIGiftButton.TxtTimer", kBottom, {0, -30}, {200, 56}, 40);
   GameObject& burst = ui::FullPanel(root, "Burst");
   auto& particles = burst.AddComponent<ParticleEffect>();
   particles.playOnAwake = false;
@@ -213,11 +220,11 @@ void BuildGiftButton(GameObject& panel) {
   // Laid out from the lower-left corner so its position is a canvas point the flight can start from.
   GameObject& reel = ui::Panel(layer, "GiftReel", {0, 0}, {0, 0}, {220, 220});
   reel.transform().setPosition(
-      Vec3(Canvas::kReferenceWidth - 100.0f, Canvas::kReferenceHeight * 0.5f + 60.0f, 0));
+      Vec3(Canvas::kReferenceWidth - 110.0f, Canvas::kReferenceHeight * 0.5f + 60.0f, 0));
   gift.imgReel = &Decoration(reel, "rope_level_skin_1");
   gift.sprReels = {"rope_level_skin_1", "rope_level_skin_2", "rope_level_skin_3"};
 
-  gift.moneyFlow = &Flow(layer, "GiftMoneyFlow", Flows().money, kMoneyTotal);
+  gift.moneyFlow = &Flow(layer, "GiftMoneyFlow", Flows().money, totals.money);
   gift.moneyFlow->Seed = 0x61F7;
 }
 
@@ -253,7 +260,7 @@ void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
   menu.ObjBonusX5AutoClick =
       &Picture(panel, "AutoClickX5", kRight, {-100, 320}, {130, 130}, "badge_autoclick_x5");
   menu.TxtAutoClick =
-      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-100, 230}, {220, 50}, 34);
+      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-130, 230}, {220, 50}, 34);
 }
 
 GameObject& Hint(GameObject& panel, std::string name, std::string text, std::string sprite) {
@@ -264,14 +271,15 @@ GameObject& Hint(GameObject& panel, std::string name, std::string text, std::str
 }
 
 void BuildSelling(GameObject& panel, MenuGame& menu) {
-  Button& sell = ui::MakeButton(panel, "SellButton", "MenuGame.OnClick_Sell", kBottom, {-170, 520},
+  // Just above the upgrade bar, leaving the map as much of the screen as it can.
+  Button& sell = ui::MakeButton(panel, "SellButton", "MenuGame.OnClick_Sell", kBottom, {-170, 455},
                                 {300, 140}, "button_sell", [&menu] { menu.OnClick_Sell(); });
   ui::Label(sell.gameObject(), "Text", "", kCenter, {0, 0}, {280, 120}, 60, "SELL");
   menu.ObjSellButton = &sell.gameObject();
   menu.ObjSellButtonDeactive = &Cover(sell.gameObject(), "Deactive");
-  menu.ObjTutorialArrowSell = &Picture(panel, "ArrowSell", kBottom, {-170, 660}, {100, 100}, "arrow_down");
+  menu.ObjTutorialArrowSell = &Picture(panel, "ArrowSell", kBottom, {-170, 595}, {100, 100}, "arrow_down");
 
-  Button& sell5x = ui::MakeButton(panel, "Sell5XButton", "MenuGame.OnClick_Sell5X", kBottom, {170, 520},
+  Button& sell5x = ui::MakeButton(panel, "Sell5XButton", "MenuGame.OnClick_Sell5X", kBottom, {170, 455},
                                   {300, 140}, "button_sell5x", [&menu] { menu.OnClick_Sell5X(); });
   GameObject& fill = ui::FullPanel(sell5x.gameObject(), "FrontFill");
   menu.Sell5XButtonFrontFill = &Decoration(fill, "fill_sell5x");
@@ -324,23 +332,24 @@ void BuildUpgradeBar(GameObject& panel, MenuGame& menu) {
   menu.ObjTutorialArrowMerge = &Picture(panel, "ArrowMerge", kBottom, {0, 395}, {100, 100}, "arrow_down");
 }
 
-ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, Vec3 target) {
+// The icons fly to the totals bar, which sits wherever the screen's top is.
+ObjectFlow& Flow(GameObject& layer, std::string name, const Prefab& icon, const GameObject* target) {
   GameObject& holder = layer.CreateChild(std::move(name));
   // A zero-size point: each icon is laid out at its own position.
   holder.AddComponent<RectTransform>().Place({0, 0}, {0, 0}, {0, 0});
   auto& flow = holder.AddComponent<ObjectFlow>();
   flow.Projectile = &icon;
   GameObject& goal = layer.CreateChild(holder.name() + "Target");
-  goal.transform().setLocalPosition(target);
+  goal.AddComponent<FollowUIRect>().source = target;
   flow.Target = &goal.transform();
   return flow;
 }
 
-void BuildSellFlows(GameObject& panel, MenuGame& menu) {
+void BuildSellFlows(GameObject& panel, MenuGame& menu, const TotalsTargets& totals) {
   GameObject& layer = ui::FullPanel(panel, "SellFlows");
-  menu.SellMoneyFlow = &Flow(layer, "SellMoneyFlow", Flows().money, kMoneyTotal);
+  menu.SellMoneyFlow = &Flow(layer, "SellMoneyFlow", Flows().money, totals.money);
   menu.SellMoneyFlow->Seed = 0x5E11;
-  menu.SellRopeFlow = &Flow(layer, "SellRopeFlow", Flows().rope, kRopeTotal);
+  menu.SellRopeFlow = &Flow(layer, "SellRopeFlow", Flows().rope, totals.rope);
   menu.SellRopeFlow->Seed = 0x5E12;
 }
 
@@ -415,18 +424,23 @@ int RopeLevelCount() {
 
 void BuildHud(GameObject& gamePanel, GameObject& canvas) {
   auto& menu = gamePanel.AddComponent<MenuGame>();
-  // Draw order is build order: the touch area first, so every button lies on top of it.
+  // Draw order is build order: the touch area first, so every button lies on top of it. It covers the
+  // whole screen; the buttons keep to its safe area.
   BuildTouchArea(gamePanel, menu);
-  BuildMapButtons(gamePanel, menu);
-  BuildSideButtons(gamePanel, menu);
-  BuildBonusButtons(gamePanel, menu);
-  BuildAutoClickBadges(gamePanel, menu);
-  menu.ObjTapToSpeedUp = &Hint(gamePanel, "TapToSpeedUp", "TAP TO SPEED UP", "hint_tap");
-  menu.ObjHoldToSpeedUp = &Hint(gamePanel, "HoldToSpeedUp", "HOLD TO SPEED UP", "hint_hold");
-  BuildSelling(gamePanel, menu);
-  BuildUpgradeBar(gamePanel, menu);
-  BuildSellFlows(gamePanel, menu);
-  BuildGiftButton(gamePanel);
+  GameObject& hud = ui::SafePanel(gamePanel, "Hud");
+  BuildMapButtons(hud, menu);
+  BuildSideButtons(hud, menu);
+  BuildBonusButtons(hud, menu);
+  BuildAutoClickBadges(hud, menu);
+  menu.ObjTapToSpeedUp = &Hint(hud, "TapToSpeedUp", "TAP TO SPEED UP", "hint_tap");
+  menu.ObjHoldToSpeedUp = &Hint(hud, "HoldToSpeedUp", "HOLD TO SPEED UP", "hint_hold");
+  BuildSelling(hud, menu);
+  BuildUpgradeBar(hud, menu);
+  const TotalsTargets totals{canvas.Find("SafeArea/TotalsBar/Gold"), canvas.Find("SafeArea/TotalsBar/Rope")};
+  if (!totals.money || !totals.rope) Log::Error("HUD: no totals bar on the canvas; sold icons fly nowhere");
+  BuildSellFlows(gamePanel, menu, totals);
+  BuildGiftButton(gamePanel, totals);
+  // Full-screen panels: their dimming covers the whole screen.
   BuildMyRopes(gamePanel, menu, RopeLevelCount());
   BuildRankings(gamePanel, menu);
   RouteSettings(canvas, menu);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/KnitGarments.h"
+#include "content/MapContent.h"
 #include "content/RopeMaterials.h"
 #include "content/UIBuilder.h"
 #include "engine/Effects.h"
@@ -27,6 +28,7 @@
 #include "knitting/UIKnitItemColor.h"
 #include "knitting/UIMyDress.h"
 #include "knitting/UIMyDressElement.h"
+#include "presentation/CameraFraming.h"
 #include "presentation/CameraManager.h"
 #include "presentation/CameraTouchControl.h"
 #include "presentation/EffectPrefabs.h"
@@ -53,6 +55,12 @@ const Vec3 kMainCameraPosition{0.0f, 11.0f, -13.0f};
 constexpr float kMainCameraFieldOfView = 39.0f;
 const Vec3 kPivotAngles{0.0f, 90.0f, 90.0f};
 constexpr float kKnittingCameraDistance = 9.0f;
+constexpr float kKnittingFieldOfView = 60.0f;
+// The map's HUD from the top of the safe area: the totals, the side buttons' first row and the map
+// button with its progress bar; from the bottom: the upgrade bar and the sell buttons above it.
+constexpr float kMapTopClearance = 430.0f;
+constexpr float kMapBottomClearance = 545.0f;
+constexpr float kMapSideMargin = 24.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
 
 constexpr Vec2 kTop{0.5f, 1.0f};
@@ -178,20 +186,20 @@ void BuildTouchArea(GameObject& panel, MenuKnitting& menu) {
 }
 
 void BuildTopButtons(GameObject& panel, MenuKnitting& menu) {
-  ui::MakeButton(panel, "Home", "MenuKnitting.OnClick_Home", kTopLeft, {110, -260}, {160, 160}, "button_home",
+  ui::MakeButton(panel, "Home", "MenuKnitting.OnClick_Home", kTopLeft, {110, -290}, {160, 160}, "button_home",
                  [&menu] { menu.OnClick_Home(); });
-  ui::MakeButton(panel, "Undo", "MenuKnitting.OnClick_Undo", kTopLeft, {110, -440}, {160, 160}, "button_undo",
+  ui::MakeButton(panel, "Undo", "MenuKnitting.OnClick_Undo", kTopLeft, {110, -470}, {160, 160}, "button_undo",
                  [&menu] { menu.OnClick_Undo(); });
-  Button& dress = ui::MakeButton(panel, "MyDress", "MenuKnitting.OnClick_MyDress", kTopRight, {-110, -260},
+  Button& dress = ui::MakeButton(panel, "MyDress", "MenuKnitting.OnClick_MyDress", kTopRight, {-110, -290},
                                  {160, 160}, "button_garments", [&menu] { menu.OnClick_MyDress(); });
   GameObject& badge = ui::Panel(dress.gameObject(), "NewBadge", kTopRight, {-20, -20}, {50, 50});
   ui::AddImage(badge, "badge_new").raycastTarget = false;
   menu.ObjMyDress = &badge;
-  Button& share = ui::MakeButton(panel, "Share", "MenuKnitting.OnClick_Share", kTopRight, {-110, -440},
+  Button& share = ui::MakeButton(panel, "Share", "MenuKnitting.OnClick_Share", kTopRight, {-110, -470},
                                  {160, 160}, "button_share", [&menu] { menu.OnClick_Share(); });
   menu.BtnShare = &share.gameObject();
 
-  GameObject& arrow = ui::Panel(panel, "ArrowToHome", kTopLeft, {260, -260}, {120, 90});
+  GameObject& arrow = ui::Panel(panel, "ArrowToHome", kTopLeft, {260, -290}, {120, 90});
   ui::AddImage(arrow, "arrow_left").raycastTarget = false;
   menu.ObjArrow2Home = &arrow;
 }
@@ -221,7 +229,7 @@ void BuildColours(GameObject& panel, MenuKnitting& menu) {
 
 void BuildSelling(GameObject& panel, GameObject& canvas, MenuKnitting& menu) {
   menu.TxtSellPrice =
-      &PlainLabel(panel, "SellPrice", "MenuKnitting.TxtSellPrice", kTop, {0, -270}, {560, 120}, 80, "$0");
+      &PlainLabel(panel, "SellPrice", "MenuKnitting.TxtSellPrice", kTop, {0, -300}, {560, 120}, 80, "$0");
 
   Button& sell = ui::MakeButton(panel, "Sell", "MenuKnitting.OnClick_Sell", kBottom, {-230, 150}, {400, 170},
                                 "button_green", [&menu] { menu.OnClick_Sell(); });
@@ -248,7 +256,7 @@ void BuildSelling(GameObject& panel, GameObject& canvas, MenuKnitting& menu) {
   objectFlow.Amount = MenuKnitting::kSellFlowAmount;
   objectFlow.SpreadRadius = 160.0f;
   objectFlow.Seed = 0x6B4E17ull;
-  if (GameObject* gold = canvas.Find("TotalsBar/Gold")) objectFlow.Target = &gold->transform();
+  if (GameObject* gold = canvas.Find("SafeArea/TotalsBar/Gold")) objectFlow.Target = &gold->transform();
   menu.SellFlow = &objectFlow;
 }
 
@@ -273,10 +281,14 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   GameObject& list = Hidden(ui::FullPanel(panel, "MyDress"));
   ui::AddImage(list, "dim", Color{0, 0, 0, 0.75f});
   auto& dress = list.AddComponent<UIMyDress>();
-  PlainLabel(list, "Title", "UIMyDress.Title", kTop, {0, -300}, {900, 120}, 80, "MY KNITS");
-  ui::MakeButton(list, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
+  // The dimming covers the whole screen; the list keeps to its safe area, under the totals.
+  GameObject& safe = ui::SafePanel(list, "Safe");
+  // Narrow enough to keep clear of the close button beside it.
+  PlainLabel(safe, "Title", "UIMyDress.Title", kTop, {0, -300}, {680, 120}, 80, "MY KNITS");
+  ui::MakeButton(safe, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
                  [&dress] { dress.OnClick_Exit(); });
-  GameObject& grid = ui::Panel(list, "Items", kCenter, {0, -60}, {960, 1300});
+  // Five rows fit under the title on the shortest safe area (a landscape phone's).
+  GameObject& grid = ui::Panel(safe, "Items", kCenter, {0, -90}, {960, 1300});
   dress.UIMyDressParent = &grid;
   constexpr int kPerRow = 3;
   constexpr float kStep = 300.0f;
@@ -284,7 +296,7 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   const int rows = (count + kPerRow - 1) / kPerRow;
   for (int i = 0; i < count; ++i) {
     const Vec2 position{(static_cast<float>(i % kPerRow) - 1.0f) * kStep,
-                        (0.5f * static_cast<float>(rows - 1) - static_cast<float>(i / kPerRow)) * 250.0f};
+                        (0.5f * static_cast<float>(rows - 1) - static_cast<float>(i / kPerRow)) * 240.0f};
     Button& entry = ui::MakeButton(grid, "Item" + std::to_string(i),
                                    "UIMyDress.UIMyDressElements[" + std::to_string(i) + "].OnClick", kCenter,
                                    position, {240, 220}, "garment_frame", nullptr);
@@ -320,11 +332,13 @@ void BuildKnitting(GameObject& levelManager) {
 
 void BuildKnittingMenu(GameObject& knittingPanel, GameObject& canvas) {
   auto& menu = knittingPanel.AddComponent<MenuKnitting>();
+  // The touch area and the garment list's dimming cover the whole screen; the rest keeps to its safe area.
   BuildTouchArea(knittingPanel, menu);
-  BuildHintAndRopeFinished(knittingPanel, menu);
-  BuildColours(knittingPanel, menu);
-  BuildSelling(knittingPanel, canvas, menu);
-  BuildTopButtons(knittingPanel, menu);
+  GameObject& safe = ui::SafePanel(knittingPanel, "Safe");
+  BuildHintAndRopeFinished(safe, menu);
+  BuildColours(safe, menu);
+  BuildSelling(safe, canvas, menu);
+  BuildTopButtons(safe, menu);
   BuildGarmentPanel(knittingPanel, menu);
 }
 
@@ -339,6 +353,12 @@ void BuildCameras(Scene& scene) {
   mainLens.fieldOfView = kMainCameraFieldOfView;
   mainCamera.transform().setPosition(kMainCameraPosition);
   mainCamera.transform().setRotation(LookRotation(kMapCentre - kMainCameraPosition));
+  auto& mainFraming = mainCamera.AddComponent<CameraFraming>();
+  mainFraming.MCamera = &mainLens;
+  mainFraming.Subject = MapFramePoints();
+  mainFraming.TopClearance = kMapTopClearance;
+  mainFraming.BottomClearance = kMapBottomClearance;
+  mainFraming.SideMargin = kMapSideMargin;
   manager.MainCamera = &mainRig;
 
   // The pivot sits on the garment; the camera hangs below it on the pivot's own Y axis, so turning the
@@ -348,7 +368,13 @@ void BuildCameras(Scene& scene) {
   pivot.transform().setPosition(kKnittingOrigin + kGarmentOffset);
   pivot.transform().setLocalEulerAngles(kPivotAngles);
   GameObject& knittingCamera = pivot.CreateChild("KnittingCamera");
-  knittingCamera.AddComponent<Camera>().aspect = kScreenAspect;
+  auto& knittingLens = knittingCamera.AddComponent<Camera>();
+  knittingLens.aspect = kScreenAspect;
+  knittingLens.fieldOfView = kKnittingFieldOfView;
+  // The reel row spans the screen's width: a taller screen widens the view rather than cutting it.
+  auto& knittingFraming = knittingCamera.AddComponent<CameraFraming>();
+  knittingFraming.MCamera = &knittingLens;
+  knittingFraming.ReferenceFieldOfView = kKnittingFieldOfView;
   knittingCamera.transform().setLocalPosition({0.0f, -kKnittingCameraDistance, 0.0f});
   knittingCamera.transform().setRotation(
       LookRotation(pivot.transform().position() - knittingCamera.transform().position()));

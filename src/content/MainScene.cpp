@@ -152,7 +152,9 @@ void BuildCanvas(Scene& scene) {
   knittingPanel.SetActive(false);
   shell.Panels = {&gamePanel, &knittingPanel};
 
-  GameObject& totals = ui::Panel(canvas, "TotalsBar", kTop, {0, -80}, {1080, 140});
+  // What stays on screen in both menus, clear of the notch.
+  GameObject& safe = ui::SafePanel(canvas, "SafeArea");
+  GameObject& totals = ui::Panel(safe, "TotalsBar", kTop, {0, -80}, {1080, 140});
   auto& globals = totals.AddComponent<MenuGlobals>();
   GameObject& gold = ui::Panel(totals, "Gold", {0.3f, 0.5f}, {0, 0}, {420, 110});
   ui::AddImage(gold, "pill").raycastTarget = false;
@@ -167,7 +169,7 @@ void BuildCanvas(Scene& scene) {
   BuildHud(gamePanel, canvas);
   ConnectPopupCanvas(scene, canvas);
 
-  GameObject& indicator = ui::FullPanel(canvas, "AdIndicator");
+  GameObject& indicator = ui::ScreenPanel(canvas, "AdIndicator");
   ui::AddImage(indicator, "spinner", Color{0, 0, 0, 0.6f});
   indicator.SetActive(false);
   if (AdvertisingManager::Instance) AdvertisingManager::Instance->objIndicator = &indicator;

@@ -195,7 +195,39 @@ void BuildOutputReel(GameObject& map) {
   reel.TxtCurrentMoney = &AddWorldLabel(label, "OutputReelController.TxtCurrentMoney", "$0");
 }
 
+constexpr float kBaseRadius = 1.85f;
+constexpr float kOutputReelHalfLength = 1.05f;
+// The spool's flanges, and rolls wound to the last line.
+constexpr float kOutputReelRadius = 0.85f;
+constexpr float kLabelHalfWidth = 0.7f;
+
 }  // namespace
+
+std::vector<Vec3> MapFramePoints() {
+  std::vector<Vec3> points;
+  constexpr int kAround = 16;
+  for (int i = 0; i < kAround; ++i) {
+    const float a = glm::radians(360.0f / kAround * static_cast<float>(i));
+    const Vec3 out(std::sin(a), 0.0f, std::cos(a));
+    points.push_back(out * kBaseRadius + Vec3(0.0f, 0.1f, 0.0f));
+    points.push_back(out * kBaseRadius + Vec3(0.0f, -0.5f, 0.0f));
+    // The reels standing on the ring.
+    points.push_back(out * (kRingRadius + 0.35f) + Vec3(0.0f, 1.1f, 0.0f));
+  }
+  points.emplace_back(0.0f, kRotorTop + 0.8f, 0.0f);
+  const Vec3 reel(0.0f, kRotorTop + 3.0f, -0.4f);
+  for (const float x : {-kOutputReelHalfLength, kOutputReelHalfLength})
+    for (const float y : {-kOutputReelRadius, kOutputReelRadius})
+      for (const float z : {-kOutputReelRadius, kOutputReelRadius}) points.push_back(reel + Vec3(x, y, z));
+  // The labels' centres are 0.9 above the reel and 0.6 up, 0.9 out from the ring; they are about one font
+  // size (0.3) high.
+  const Vec3 rollValue = reel + Vec3(0.0f, 0.9f, 0.0f);
+  const Vec3 income(0.0f, 0.6f, -(kRingRadius + 0.9f));
+  for (const Vec3& label : {rollValue, income})
+    for (const float x : {-kLabelHalfWidth, kLabelHalfWidth})
+      for (const float y : {-0.3f, 0.3f}) points.push_back(label + Vec3(x, y, 0.0f));
+  return points;
+}
 
 void BuildMaps(GameObject& levelsParent) {
   for (int i = 0; i < kMapCount; ++i) {

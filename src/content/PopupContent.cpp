@@ -29,14 +29,14 @@ constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 constexpr Vec2 kWindow{860, 1120};
 
-// The factory opens a popup with its root at the middle of the screen: the root is a screen-sized
-// rectangle centred there, dimmed, and it takes every finger that misses the window.
+// The factory opens a popup with its root at the middle of the screen: the root covers the whole
+// screen whatever its shape, dimmed, and it takes every finger that misses the window.
 void Screen(GameObject& root, Color dim = {0, 0, 0, 0.7f}) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.Place({0, 0}, {0, 0}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+  root.AddComponent<RectTransform>().fit = RectTransform::Fit::Screen;
   ui::AddImage(root, "dim", dim);
 }
 
+// Centred on the screen: at most 1120 of at least 1920 units high, it stays well clear of any notch.
 GameObject& Window(GameObject& root, Vec2 size = kWindow) {
   GameObject& window = ui::Panel(root, "Window", kCenter, {0, 0}, size);
   ui::AddImage(window, "popup_panel");

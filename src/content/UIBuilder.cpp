@@ -19,6 +19,18 @@ GameObject& FullPanel(GameObject& parent, std::string name) {
   return o;
 }
 
+GameObject& SafePanel(GameObject& parent, std::string name) {
+  GameObject& o = parent.CreateChild(std::move(name));
+  o.AddComponent<RectTransform>().fit = RectTransform::Fit::SafeArea;
+  return o;
+}
+
+GameObject& ScreenPanel(GameObject& parent, std::string name) {
+  GameObject& o = parent.CreateChild(std::move(name));
+  o.AddComponent<RectTransform>().fit = RectTransform::Fit::Screen;
+  return o;
+}
+
 Image& AddImage(GameObject& object, std::string sprite, Color color) {
   Image& image = object.AddComponent<Image>();
   image.sprite = std::move(sprite);

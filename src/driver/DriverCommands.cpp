@@ -10,6 +10,7 @@
 
 #include "driver/BonusState.h"
 #include "driver/KnitState.h"
+#include "driver/LayoutCheck.h"
 #include "driver/RopeState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScreen.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
@@ -71,9 +73,11 @@ bool Reaches(const UIInput::Hit& hit, const GameObject& target) {
 }
 
 bool Shown(const Button& b) {
-  if (!b.gameObject().activeInHierarchy() || !b.enabled()) return false;
-  const Image* image = b.gameObject().GetComponent<Image>();
-  return !image || image->enabled();
+  return LayoutCheck::IsShown(b);
+}
+
+Json RectJson(const Rect& r) {
+  return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
 }
 
 void AddGameState(Json& s) {
@@ -160,6 +164,10 @@ Json DriverCommands::Execute(std::string_view line) {
       {"pref", &DriverCommands::Pref, "pref KEY", "key", 1, std::nullopt},
       {"file", &DriverCommands::File, "file NAME", "file name", 1, std::nullopt},
       {"quit", &DriverCommands::Quit, "quit", "", 0, Optional::Quit},
+      {"rect", &DriverCommands::RectAnswer, "rect NAME", "name", 1, std::nullopt},
+      {"layout", &DriverCommands::Layout, "layout", "", 0, std::nullopt},
+      {"screen", &DriverCommands::Screen, "screen WIDTH HEIGHT [TOP RIGHT BOTTOM LEFT]", "width", 6,
+       Optional::Screen},
   };
 
   if (!Printable(line)) return Refuse("unknown command");
@@ -348,6 +356,45 @@ Json DriverCommands::File(const Words& w) {
 Json DriverCommands::Quit(const Words&) {
   quit_ = true;
   return Ok();
+}
+
+Json DriverCommands::RectAnswer(const Words& w) {
+  Scene& scene = host_.scene();
+  const std::optional<Rect> rect = LayoutCheck::ShownRect(scene, w[1]);
+  if (!rect) return Refuse(FindTarget(scene, w[1]) ? "hidden" : "unknown");
+  Json a = Ok();
+  a.update(LayoutCheck::RectAnswer(*rect));
+  host_.AddRectAnswer(a, *rect);
+  return a;
+}
+
+Json DriverCommands::Layout(const Words&) {
+  Json a = Ok();
+  a["layout"] = LayoutCheck::ToJson(LayoutCheck::Check(host_.scene()));
+  return a;
+}
+
+// screen WIDTH HEIGHT [TOP RIGHT BOTTOM LEFT]: the pixels of the screen the game is shown on, and the
+// insets its notch and home indicator take.
+Json DriverCommands::Screen(const Words& w) {
+  constexpr double kLargest = 16384.0;
+  if (w.size() != 3 && w.size() != 7) return Usage("two or six numbers");
+  double v[6] = {0, 0, 0, 0, 0, 0};
+  for (size_t i = 1; i < w.size(); ++i) {
+    auto n = ParseFiniteNumber(w[i]);
+    if (!n) return Usage("bad number: " + w[i].substr(0, 40));
+    if (*n < 0 || *n > kLargest || (i <= 2 && *n < 1)) return Usage("out of range: " + w[i].substr(0, 40));
+    v[i - 1] = *n;
+  }
+  const EdgeInsets insets{static_cast<float>(v[2]), static_cast<float>(v[3]), static_cast<float>(v[4]),
+                          static_cast<float>(v[5])};
+  CanvasScreen::Set(ScreenShape::Fit({static_cast<float>(v[0]), static_cast<float>(v[1])}, insets));
+  const ScreenShape& shape = CanvasScreen::Current();
+  Json a = Ok();
+  a["canvas"] = RectJson(Canvas::CanvasRect());
+  a["safe"] = RectJson(shape.safe);
+  a["pixelsPerUnit"] = shape.pixelsPerUnit;
+  return a;
 }
 
 }  // namespace lumora

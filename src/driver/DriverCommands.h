@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/HudState.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessAdvertisingWrapper.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessAudioDevice.h"
@@ -29,7 +30,7 @@ class DriverCommands {
   using Words = std::vector<std::string>;
 
   // The commands a host may not offer.
-  enum class Optional { AdOutcome, Restart, Kill, Quit };
+  enum class Optional { AdOutcome, Restart, Kill, Quit, Screen };
 
   // The game being driven. The accessors are asked anew at every command: a restart replaces what they
   // answer.
@@ -54,6 +55,8 @@ class DriverCommands {
 
     // Keys only this host reports, placed after `adsRequested`.
     virtual void AddHostState(Json&) {}
+    // What else `rect` tells about a canvas rectangle on this host (the page adds CSS pixels).
+    virtual void AddRectAnswer(Json&, const Rect&) {}
     // A command only this host knows (words[0] is its name), or nullopt when it knows none by that name.
     virtual std::optional<Json> HostCommand(const Words&) { return std::nullopt; }
 
@@ -88,6 +91,9 @@ class DriverCommands {
   Json Quit(const Words& w);
   // A refusal of the command's words, with the form the command takes.
   Json Usage(std::string_view why) const;
+  Json RectAnswer(const Words& w);
+  Json Layout(const Words& w);
+  Json Screen(const Words& w);
 
   Host& host_;
   std::string_view form_;  // of the command being run

@@ -338,7 +338,8 @@ KnittingReel* KnittingSystem::ReelUnderTouch(Vec3 touchPos, bool* hitSomething) 
   const Camera* camera = Camera::Main(scene());
   if (!camera) return nullptr;
   // The canvas covers the screen, so canvas units stand for pixels.
-  const Vec2 screen(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+  const Rect canvas = Canvas::CanvasRect();
+  const Vec2 screen(canvas.width, canvas.height);
   const Ray ray = camera->ScreenPointToRay(Vec2(touchPos.x, touchPos.y), screen);
   RaycastHit hit;
   if (!Physics::Raycast(scene(), ray, kRayLength, &hit)) return nullptr;

@@ -320,7 +320,9 @@ void RopeSystemController::SellRolls(int multiplier) {
 Vec3 RopeSystemController::ScreenPointOf(const Vec3& world) const {
   const Camera* camera = Camera::Main(scene());
   if (!camera) return world;
-  return camera->WorldToScreenPoint(world, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
+  // The canvas covers the screen, so canvas units stand for pixels.
+  const Rect canvas = Canvas::CanvasRect();
+  return camera->WorldToScreenPoint(world, Vec2(canvas.width, canvas.height));
 }
 
 void RopeSystemController::SellRollsWithMultiplier(int multiplier) {

@@ -256,7 +256,7 @@ void MenuGame::RefreshBonusUI() {
 void MenuGame::SellBtnFlow(int rollCount, Vec3 screenPosition) {
   const int money = std::clamp(6 * rollCount, 5, 30);
   const bool knitting = GameConfigManager::Instance && GameConfigManager::Instance->IsKnitEnabled;
-  const float shift = knitting ? kFlowShift * Canvas::kReferenceHeight : 0.0f;
+  const float shift = knitting ? kFlowShift * Canvas::CanvasRect().height : 0.0f;
   if (SellMoneyFlow) {
     SellMoneyFlow->transform().setPosition(screenPosition + Vec3(0.0f, shift, 0.0f));
     SellMoneyFlow->Amount = money;

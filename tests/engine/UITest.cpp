@@ -4,6 +4,7 @@
 
 #include "engine/EngineTestKit.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScreen.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
@@ -106,6 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"Mirrored", kMid, kMid, kMid, {0, 0}, {100, 100}, {-1, 1, 1}, kZero, {490, 910, 100, 100}},
         RectCase{"TweenOffset", kMid, kMid, kMid, {0, 0}, {100, 100}, kOne, {5, 7, 0}, {495, 917, 100, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a tall notched phone the canvas is 1080 wide and taller; what is anchored in the safe area keeps to
+// its edges, what fits the screen covers all of it wherever its parent put it.
+TEST_F(UITest, TheCanvasSpansTheScreenAndTheSafeAreaKeepsClearOfTheNotch) {
+  CanvasScreen::Set(ScreenShape::Fit({390, 844}, {47, 0, 34, 0}));
+  const float unit = 1080.0f / 390.0f;  // canvas units per pixel
+  GameObject& canvas = MakeCanvas("c");
+  GameObject& safe = canvas.CreateChild("safe");
+  safe.AddComponent<RectTransform>().fit = RectTransform::Fit::SafeArea;
+  ExpectRect(UIRectOf(safe), 0, 34 * unit, 1080, (844 - 47 - 34) * unit);
+  GameObject& corner = Element(safe, "corner", {1, 1}, {-20, -20}, {200, 100});
+  ExpectRect(UIRectOf(corner), 860, (844 - 47) * unit - 120, 200, 100);
+  GameObject& bottom = Element(safe, "bottom", {0.5f, 0}, {0, 10}, {300, 100});
+  EXPECT_FLOAT_EQ(UIRectOf(bottom).y, 34 * unit + 10);
+  // A popup's background opened anywhere, under a moved parent, still covers the whole screen.
+  GameObject& offset = Element(safe, "offset", {0, 0}, {300, 400}, {10, 10});
+  GameObject& dim = offset.CreateChild("dim");
+  dim.AddComponent<RectTransform>().fit = RectTransform::Fit::Screen;
+  dim.transform().setLocalPosition({540, 1168, 0});
+  ExpectRect(UIRectOf(dim), 0, 0, 1080, 844 * unit);
+  // A child of it lays out inside the whole screen.
+  GameObject& window = Element(dim, "window", {0.5f, 0.5f}, {0, 0}, {100, 100});
+  EXPECT_NEAR(UIRectOf(window).Center().y, 844 * unit * 0.5f, 0.01f);
+  CanvasScreen::Reset();
+}
 
 TEST_F(UITest, ChildrenAreLaidOutInsideTheirParent) {
   GameObject& canvas = MakeCanvas("c");

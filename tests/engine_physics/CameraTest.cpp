@@ -85,6 +85,27 @@ TEST_P(CameraTest, RendererMatricesAgreeWithTheScreenMapping) {
   EXPECT_LT(clip.z / clip.w, 1.0f);
 }
 
+// A lens shift moves the picture without turning the camera: the axis lands off the centre, and the
+// renderer's matrices, the screen mapping and the rays still agree.
+TEST_P(CameraTest, ALensShiftMovesThePictureAndEverythingStillAgrees) {
+  camera->lensShift = Vec2(0.2f, -0.35f);
+  const Transform& t = camera->transform();
+  const Vec3 ahead = t.position() + t.forward() * 10.0f;
+  const Vec3 centre = camera->WorldToScreenPoint(ahead, kScreen);
+  EXPECT_NEAR(centre.x, kScreen.x * 0.6f, 0.05f);
+  EXPECT_NEAR(centre.y, kScreen.y * 0.325f, 0.05f);
+  const float aspect = kScreen.x / kScreen.y;
+  for (const Vec3& p : {ahead, t.position() + t.forward() * 12.0f + t.right() * 2.0f + t.up() * 1.0f}) {
+    const Vec4 clip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * Vec4(p, 1.0f);
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    const Vec3 screen = camera->WorldToScreenPoint(p, kScreen);
+    EXPECT_NEAR((ndc.x + 1.0f) * 0.5f * kScreen.x, screen.x, 0.05f);
+    EXPECT_NEAR((ndc.y + 1.0f) * 0.5f * kScreen.y, screen.y, 0.05f);
+    EXPECT_LT(DistanceToRay(camera->ScreenPointToRay(Vec2(screen), kScreen), p), 1e-3f);
+    EXPECT_TRUE(Near(camera->ScreenToWorldPoint(screen, kScreen), p));
+  }
+}
+
 TEST_P(CameraTest, TapOnABoxHitsIt) {
   GameObject& reel = scene.CreateObject("Reel");
   const Transform& t = camera->transform();

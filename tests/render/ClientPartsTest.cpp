@@ -66,6 +66,13 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
       {{"--frames", "60", "--press", "@2"}, false, 0, 0, 0},
       {{"--frames", "60", "--press", "A@-1"}, false, 0, 0, 0},
       {{"--frames", "60", "--press", "A@soon"}, false, 0, 0, 0},
+      {{"--window", "390x844", "--safe-area", "47,0,34,0"}, true, 390, 844, 0},
+      {{"--safe-area", "47,0,34"}, false, 0, 0, 0},
+      {{"--safe-area", "47,0,34,0,1"}, false, 0, 0, 0},
+      {{"--safe-area", "47,-1,34,0"}, false, 0, 0, 0},
+      {{"--safe-area", "top"}, false, 0, 0, 0},
+      {{"--frames", "60", "--layout", "/tmp/l.json"}, true, 540, 960, 60},
+      {{"--layout", "/tmp/l.json"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -92,9 +99,16 @@ TEST(ClientOptionsTest, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
   EXPECT_TRUE(parsed.options->seedGiven);
   EXPECT_EQ(parsed.options->seed, 4u);
   EXPECT_FALSE(ParseClientOptions({}).options->seedGiven);
+
+  const auto notch = ParseClientOptions({"--safe-area", "47,5,34,6"});
+  ASSERT_TRUE(notch.options) << notch.error;
+  EXPECT_EQ(notch.options->safeTop, 47.0f);
+  EXPECT_EQ(notch.options->safeRight, 5.0f);
+  EXPECT_EQ(notch.options->safeBottom, 34.0f);
+  EXPECT_EQ(notch.options->safeLeft, 6.0f);
 }
 
-TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) {
+TEST(CanvasViewportTest, WindowPointsLandOnTheCanvasFromTheBottomLeft) {
   struct Case {
     const char* what;
     int drawableW, drawableH;
@@ -106,8 +120,10 @@ TEST(CanvasViewportTest, WindowPointsLandOnTheReferenceCanvasFromTheBottomLeft) 
       {"default window, top-left corner", 540, 960, {540, 960}, {0, 0}, {0, 1920}},
       {"default window, middle", 540, 960, {540, 960}, {270, 480}, {540, 960}},
       {"high density: twice the pixels", 1080, 1920, {540, 960}, {135, 720}, {270, 480}},
-      {"wide window letterboxes", 1920, 1080, {1920, 1080}, {960, 540}, {540, 960}},
-      {"left of a letterboxed canvas", 1920, 1080, {1920, 1080}, {0, 1080}, {-1166.67f, 0}},
+      // A wide window's canvas is 1920 high and wider than the reference: its left edge is still 0.
+      {"wide window, middle", 1920, 1080, {1920, 1080}, {960, 540}, {1706.67f, 960}},
+      {"wide window, bottom-left corner", 1920, 1080, {1920, 1080}, {0, 1080}, {0, 0}},
+      {"tall phone: 1080 wide, taller", 390, 844, {390, 844}, {390, 0}, {1080, 2337.23f}},
   };
   for (const Case& c : cases) {
     const CanvasViewport v = CanvasViewport::Fit(c.drawableW, c.drawableH);

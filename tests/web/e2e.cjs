@@ -228,7 +228,7 @@ async function main() {
     const variety = await pictureVariety(page, png);
     check(variety > 20, 'the screenshot is not blank', `${variety} distinct colours`);
 
-    // A desktop browser: the mouse is the finger, and the portrait canvas sits in a column of a wide window.
+    // A desktop browser: the mouse is the finger, and the game fills the wide window.
     const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const deskPage = await desk.newPage();
     deskPage.on('pageerror', (e) => errors.push(e.message));
@@ -236,7 +236,7 @@ async function main() {
     await waitFirstFrame(deskPage);
     await deskPage.waitForFunction(() => JSON.parse(window.lumora.driver('state')).state.initialized);
     const box = await deskPage.locator('#canvas').boundingBox();
-    check(box.height > box.width, 'the canvas is portrait in a landscape window', `${box.width} x ${box.height}`);
+    check(box.width === 1280 && box.height === 720, 'the canvas fills a landscape window', `${box.width} x ${box.height}`);
     const button = await centreOf(deskPage, 'MenuGame.UpgradeButtons[0].OnClick');
     await deskPage.mouse.click(button.x, button.y);
     await deskPage.waitForTimeout(200);

@@ -54,14 +54,17 @@ Mat4 Camera::ProjectionMatrix(float screenAspect) const {
   const float n = std::max(kMinClip, nearClipPlane);
   const float f = std::max(n + kMinClip, farClipPlane);
   const Vec2 half = HalfExtents(screenAspect);
-  if (orthographic) return glm::ortho(-half.x, half.x, -half.y, half.y, n, f);
-  return glm::frustum(-half.x * n, half.x * n, -half.y * n, half.y * n, n, f);
+  // Screen edges at -1 and 1 lie at (edge - shift) half extents from the axis.
+  const Vec2 low = (Vec2(-1.0f) - lensShift) * half;
+  const Vec2 high = (Vec2(1.0f) - lensShift) * half;
+  if (orthographic) return glm::ortho(low.x, high.x, low.y, high.y, n, f);
+  return glm::frustum(low.x * n, high.x * n, low.y * n, high.y * n, n, f);
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screenPixel, Vec2 screenSize) const {
   const Vec2 half = HalfExtents(AspectOf(screenSize));
   const Vec2 size(std::max(1.0f, screenSize.x), std::max(1.0f, screenSize.y));
-  const Vec2 ndc = screenPixel / size * 2.0f - 1.0f;
+  const Vec2 ndc = screenPixel / size * 2.0f - 1.0f - lensShift;
   const float n = std::max(kMinClip, nearClipPlane);
   const Transform& t = transform();
   const Quat q = t.rotation();
@@ -79,14 +82,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screenSize) const {
   const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
   const float depth = orthographic ? 1.0f : local.z;
   if (std::abs(depth) < 1e-12f) return Vec3(NAN, NAN, local.z);  // in the camera's own plane: no pixel
-  const Vec2 ndc(local.x / (depth * half.x), local.y / (depth * half.y));
+  const Vec2 ndc = Vec2(local.x / (depth * half.x), local.y / (depth * half.y)) + lensShift;
   return Vec3((ndc + 1.0f) * 0.5f * screenSize, local.z);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen, Vec2 screenSize) const {
   const Vec2 half = HalfExtents(AspectOf(screenSize));
   const Vec2 size(std::max(1.0f, screenSize.x), std::max(1.0f, screenSize.y));
-  const Vec2 ndc = Vec2(screen) / size * 2.0f - 1.0f;
+  const Vec2 ndc = Vec2(screen) / size * 2.0f - 1.0f - lensShift;
   const float depth = orthographic ? 1.0f : screen.z;
   const Vec3 local(ndc.x * half.x * depth, ndc.y * half.y * depth, screen.z);
   const Transform& t = transform();

@@ -20,6 +20,10 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float aspect = 16.0f / 9.0f;  // width / height, for the matrices when no screen size is given
+  // Where the view's axis meets the screen, in -1..1 of the screen's width and height from its centre:
+  // moves the picture on the screen without turning the camera (a lens shift), so a subject can sit in
+  // the middle of the free part of a screen rather than the middle of the screen.
+  Vec2 lensShift{0.0f, 0.0f};
   bool isMain = true;
 
   // The first enabled camera on an active object that is marked main, else the first enabled one.

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/CanvasScreen.h"
 
 namespace lumora {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 struct LayoutFrame {
   Vec2 origin{0.0f, 0.0f};
   Vec2 scale{1.0f, 1.0f};
-  Rect rect{0.0f, 0.0f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+  Rect rect = Canvas::CanvasRect();
 };
 
 LayoutFrame FrameOf(const GameObject& object);
@@ -20,7 +21,17 @@ LayoutFrame ParentFrame(const GameObject& object) {
   return p ? FrameOf(*p) : LayoutFrame{};
 }
 
+// A canvas rectangle in the parent's own units.
+LayoutFrame FixedFrame(const LayoutFrame& parent, const Rect& canvas) {
+  LayoutFrame frame = parent;
+  const Vec2 low = (Vec2(canvas.x, canvas.y) - parent.origin) / parent.scale;
+  frame.rect = {low.x, low.y, canvas.width / parent.scale.x, canvas.height / parent.scale.y};
+  return frame;
+}
+
 LayoutFrame Layout(const RectTransform& rt, const LayoutFrame& parent) {
+  if (rt.fit == RectTransform::Fit::Screen) return FixedFrame(parent, Canvas::CanvasRect());
+  if (rt.fit == RectTransform::Fit::SafeArea) return FixedFrame(parent, Canvas::SafeRect());
   const Rect& area = parent.rect;
   const float minX = area.x + area.width * rt.anchorMin.x;
   const float maxX = area.x + area.width * rt.anchorMax.x;
@@ -63,6 +74,15 @@ Rect ToCanvas(const LayoutFrame& f) {
 }
 
 }  // namespace
+
+Rect Canvas::CanvasRect() {
+  const Vec2 size = CanvasScreen::Current().size;
+  return {0.0f, 0.0f, size.x, size.y};
+}
+
+Rect Canvas::SafeRect() {
+  return CanvasScreen::Current().safe;
+}
 
 Rect RectTransform::WorldRect() const {
   return ToCanvas(Layout(*this, ParentFrame(gameObject())));

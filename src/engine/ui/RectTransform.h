@@ -12,13 +12,17 @@ struct Rect {
   Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
-// The root of a UI tree, laid out on a reference resolution and scaled to the screen.
+// The root of a UI tree, laid out on a reference resolution and scaled to the screen. The canvas spans
+// the whole screen: at least the reference in both directions, more in one (see CanvasScreen).
 class Canvas final : public Component {
  public:
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
   int sortingOrder = 0;
-  Rect CanvasRect() const { return {0, 0, kReferenceWidth, kReferenceHeight}; }
+  // The whole screen in canvas units, origin lower-left.
+  static Rect CanvasRect();
+  // The part of it clear of notches, camera holes and the home indicator.
+  static Rect SafeRect();
 };
 
 // Placement relative to the parent rectangle: anchors (0..1 of the parent), a pivot, an offset from the
@@ -30,6 +34,11 @@ class RectTransform final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f, 0.0f};
   Vec2 sizeDelta{100.0f, 100.0f};
+  // Elements whose rectangle is the screen's, whatever their anchors, offsets, sizes and scale say: the whole
+  // screen (a popup's dimmed background, wherever the popup was opened), or its safe area (a panel right
+  // under the canvas holding what must stay clear of notches and the home indicator).
+  enum class Fit { None, Screen, SafeArea };
+  Fit fit = Fit::None;
 
   // Fills the parent.
   void Stretch() {

@@ -19,9 +19,13 @@ struct ClientOptions {
   std::optional<std::filesystem::path> remoteConfig;
   int windowWidth = kDefaultWidth;
   int windowHeight = kDefaultHeight;
+  // A phone's notch and home indicator to keep clear of, in window units: top, right, bottom, left.
+  float safeTop = 0.0f, safeRight = 0.0f, safeBottom = 0.0f, safeLeft = 0.0f;
   // With frames > 0 the client renders that many frames on the virtual clock and exits.
   int frames = 0;
   std::filesystem::path screenshot;
+  // After the scripted frames: what the screen shows and where (the driver's `layout` answer) as JSON.
+  std::filesystem::path layout;
   uint64_t seed = 1;
   bool seedGiven = false;  // --seed on the line: played runs draw from it too, not only scripted ones
   // Scripted runs only: a tap on the button bound to `name` (the driver's names) once `seconds` of the

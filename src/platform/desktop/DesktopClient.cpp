@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "driver/LayoutCheck.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/persistence/AtomicFile.h"
@@ -17,6 +18,7 @@
 #include "engine/persistence/FolderLock.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
 #include "knitting/KnittingSystem.h"
@@ -214,6 +216,12 @@ Vec2 DesktopClient::WindowToCanvas(Vec2 windowPoint) const {
   return CanvasViewport::Fit(dw, dh).WindowToCanvas(windowPoint, WindowSize());
 }
 
+void DesktopClient::ResizeWindow(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  pacer_.Wake(clock_);
+}
+
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
   session_->PointerDown(p);
@@ -322,7 +330,21 @@ void DesktopClient::Frame(double dt) {
   Render();
 }
 
+void DesktopClient::UpdateScreen() {
+  int dw = options_.windowWidth;
+  int dh = options_.windowHeight;
+  if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  // The insets are given in window units; the drawable may have more pixels than that.
+  const Vec2 window = WindowSize();
+  const float ratio = window.x > 0.0f ? static_cast<float>(dw) / window.x : 1.0f;
+  const EdgeInsets insets{options_.safeTop * ratio, options_.safeRight * ratio, options_.safeBottom * ratio,
+                          options_.safeLeft * ratio};
+  CanvasScreen::Set(ScreenShape::Fit({static_cast<float>(dw), static_cast<float>(dh)}, insets));
+}
+
 void DesktopClient::Tick(double dt) {
+  // A resized window lays out again from this frame on.
+  UpdateScreen();
   session_->Tick(dt);
   ++frames_;
 }
@@ -345,6 +367,18 @@ bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
   ReadFrame(image.rgba, image.width, image.height);
   if (!Screenshot::WritePng(file, image)) return false;
   Log::Info("client: screenshot written to " + file.string());
+  return true;
+}
+
+bool DesktopClient::SaveLayout(const std::filesystem::path& file) {
+  nlohmann::ordered_json answer;
+  answer["layout"] = LayoutCheck::ToJson(LayoutCheck::Check(session_->scene()));
+  std::string error;
+  if (!WriteFileAtomically(file, answer.dump(2) + "\n", &error)) {
+    Log::Error("client: layout not written to " + file.string() + ": " + error);
+    return false;
+  }
+  Log::Info("client: layout written to " + file.string());
   return true;
 }
 
@@ -377,6 +411,7 @@ int DesktopClient::RunScripted() {
     }
   }
   if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
+  if (!options_.layout.empty() && !SaveLayout(options_.layout)) return 1;
   return 0;
 }
 

@@ -51,6 +51,8 @@ class DesktopClient {
   // Scripted frames for `seconds` of virtual time.
   void Advance(double seconds);
   bool SaveScreenshot(const std::filesystem::path& file);
+  // The driver's `layout` answer for what the window shows now.
+  bool SaveLayout(const std::filesystem::path& file);
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
   // The finger, in window coordinates (origin top-left) or canvas units.
@@ -61,6 +63,8 @@ class DesktopClient {
   void CanvasPointerMove(Vec2 canvasPoint);
   void CanvasPointerUp(Vec2 canvasPoint);
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
+  // As a player dragging the window's edge: the next frame lays the game out for the new shape.
+  void ResizeWindow(int width, int height);
 
   Scene& scene();
   UIInput& input();
@@ -86,6 +90,8 @@ class DesktopClient {
   int RunScripted();
   void RunDuePresses();
   Vec2 WindowSize() const;
+  // The screen the canvas covers: the drawable and the safe insets.
+  void UpdateScreen();
 
   ClientOptions options_;
   std::filesystem::path dataFolder_;

@@ -21,12 +21,15 @@ int AdOverlay::SecondsLeft() const {
   return static_cast<int>(std::ceil(kCountdownSeconds - elapsed_));
 }
 
+// In the safe area's top corners: the overlay covers the whole screen, its buttons keep clear of a notch.
 Rect AdOverlay::SkipRect() {
-  return {40.0f, Canvas::kReferenceHeight - 200.0f, 260.0f, 110.0f};
+  const Rect safe = Canvas::SafeRect();
+  return {safe.x + 40.0f, safe.y + safe.height - 200.0f, 260.0f, 110.0f};
 }
 
 Rect AdOverlay::CloseRect() {
-  return {Canvas::kReferenceWidth - 170.0f, Canvas::kReferenceHeight - 210.0f, 130.0f, 130.0f};
+  const Rect safe = Canvas::SafeRect();
+  return {safe.x + safe.width - 170.0f, safe.y + safe.height - 210.0f, 130.0f, 130.0f};
 }
 
 AdOverlay::Target AdOverlay::TargetAt(Vec2 p) const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasScreen.h"
 
 namespace lumora {
 
@@ -10,11 +10,8 @@ CanvasViewport CanvasViewport::Fit(int drawableWidth, int drawableHeight) {
   CanvasViewport v;
   v.drawableWidth = std::max(1, drawableWidth);
   v.drawableHeight = std::max(1, drawableHeight);
-  const float w = static_cast<float>(v.drawableWidth);
-  const float h = static_cast<float>(v.drawableHeight);
-  v.scale = std::min(w / Canvas::kReferenceWidth, h / Canvas::kReferenceHeight);
-  v.offsetX = (w - Canvas::kReferenceWidth * v.scale) * 0.5f;
-  v.offsetY = (h - Canvas::kReferenceHeight * v.scale) * 0.5f;
+  v.scale = ScreenShape::Fit({static_cast<float>(v.drawableWidth), static_cast<float>(v.drawableHeight)})
+                .pixelsPerUnit;
   return v;
 }
 

@@ -4,13 +4,14 @@
 
 namespace lumora {
 
-// How the 1080 x 1920 reference canvas sits in the drawable: scaled uniformly to fit and centred, so a
-// window of another shape letterboxes the UI while the 3D view fills it all.
+// How the canvas sits in the drawable: the reference 1080 x 1920 scaled uniformly to fit, and the canvas
+// grown in the other direction to cover the whole drawable (see ScreenShape), so its origin is the
+// drawable's lower-left corner and nothing is letterboxed.
 struct CanvasViewport {
   int drawableWidth = 1;
   int drawableHeight = 1;
   float scale = 1.0f;    // drawable pixels per canvas unit
-  float offsetX = 0.0f;  // drawable pixels from the left edge to the canvas' left edge
+  float offsetX = 0.0f;  // drawable pixels from the left edge to the canvas' left edge (0: it covers all)
   float offsetY = 0.0f;  // drawable pixels from the bottom edge to the canvas' bottom edge
 
   static CanvasViewport Fit(int drawableWidth, int drawableHeight);

@@ -201,10 +201,12 @@ void UiPainter::PaintText(const Text& text, const Rect& rect, bool greyed, bool 
 
 void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
   if (!overlay.IsOpen()) return;
-  const float w = Canvas::kReferenceWidth;
-  const float h = Canvas::kReferenceHeight;
-  batch_.Box({0, 0, w, h}, Color{0.03f, 0.03f, 0.07f, 0.96f}, 0.0f);
-  const Rect card{90, 560, w - 180, 860};
+  // The whole screen dims; the card keeps the reference width, in the middle of the screen.
+  const Rect screen = Canvas::CanvasRect();
+  batch_.Box(screen, Color{0.03f, 0.03f, 0.07f, 0.96f}, 0.0f);
+  const Rect card{(screen.width - Canvas::kReferenceWidth) * 0.5f + 90.0f, screen.height * 0.5f - 400.0f,
+                  Canvas::kReferenceWidth - 180.0f, 860};
+  const float w = screen.width;
   batch_.Box(card, Color::FromHex(0x6A4CE0), 40.0f, 0.5f);
   batch_.Box(Inset(card, 24.0f), Color::FromHex(0x35238F), 28.0f, -0.3f);
   Write("TEST AD", Rect{card.x, card.y + card.height - 200, card.width, 120}, 104, Color{1, 1, 1, 1});
@@ -235,7 +237,9 @@ void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
 }
 
 void UiPainter::PaintNotice(const DesktopShareSheet::Notice& notice) {
-  const Rect box{90, Canvas::kReferenceHeight - 470, Canvas::kReferenceWidth - 180, 190};
+  const Rect safe = Canvas::SafeRect();
+  const Rect box{safe.x + (safe.width - Canvas::kReferenceWidth) * 0.5f + 90.0f,
+                 safe.y + safe.height - 470.0f, Canvas::kReferenceWidth - 180.0f, 190.0f};
   const float a = notice.opacity;
   batch_.Box(Shifted(box, -8), Color{0, 0, 0, 0.3f * a}, 36.0f, 0.0f, {}, 14.0f);
   batch_.Box(box, Color{kInk.r, kInk.g, kInk.b, 0.94f * a}, 36.0f, 0.2f);

@@ -24,6 +24,16 @@
 namespace lumora {
 namespace {
 
+// The page's safe-area insets in CSS pixels (top, right, bottom, left) into out[0..3]: the page sets
+// them as custom properties from env(safe-area-inset-*), which only CSS can read.
+EM_JS(void, LumoraSafeInsets, (float* out), {
+  var style = getComputedStyle(document.documentElement);
+  [ '--safe-top', '--safe-right', '--safe-bottom', '--safe-left' ].forEach(function(name, i) {
+    var value = parseFloat(style.getPropertyValue(name));
+    HEAPF32[(out >> 2) + i] = isFinite(value) && value > 0 ? value : 0;
+  });
+});
+
 double PageSeconds() {
   return emscripten_get_now() / 1000.0;
 }
@@ -205,14 +215,25 @@ void WebClient::FitCanvas() {
   cssHeight_ = std::max(1.0, h);
   double ratio = emscripten_get_device_pixel_ratio();
   if (!std::isfinite(ratio) || ratio <= 0.0) ratio = 1.0;
-  const double longer = std::max(cssWidth_, cssHeight_) * ratio;
-  if (longer > options_.maxDrawableSide) ratio *= options_.maxDrawableSide / longer;
-  const int dw = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
-  const int dh = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
-  if (dw == drawableWidth_ && dh == drawableHeight_) return;
-  drawableWidth_ = dw;
-  drawableHeight_ = dh;
-  emscripten_set_canvas_element_size(options_.canvas, dw, dh);
+  const double pixels = cssWidth_ * cssHeight_ * ratio * ratio;
+  if (pixels > options_.maxDrawablePixels) ratio *= std::sqrt(options_.maxDrawablePixels / pixels);
+  const int dw = std::max(1, static_cast<int>(std::floor(cssWidth_ * ratio)));
+  const int dh = std::max(1, static_cast<int>(std::floor(cssHeight_ * ratio)));
+  // The insets can change without a resize (a phone turned, the browser's bars shown): read each frame.
+  const EdgeInsets insets = SafeInsets();
+  if (dw != drawableWidth_ || dh != drawableHeight_) {
+    drawableWidth_ = dw;
+    drawableHeight_ = dh;
+    emscripten_set_canvas_element_size(options_.canvas, dw, dh);
+  }
+  CanvasScreen::Set(ScreenShape::Fit({static_cast<float>(dw), static_cast<float>(dh)}, insets));
+}
+
+EdgeInsets WebClient::SafeInsets() const {
+  float css[4] = {};
+  LumoraSafeInsets(css);
+  const auto toDrawable = static_cast<float>(drawableWidth_ / cssWidth_);
+  return {css[0] * toDrawable, css[1] * toDrawable, css[2] * toDrawable, css[3] * toDrawable};
 }
 
 Vec2 WebClient::CssToCanvas(Vec2 cssPoint) const {
@@ -250,7 +271,6 @@ void WebClient::Tick(double dt) {
 }
 
 void WebClient::Render() {
-  FitCanvas();
   GlRenderer::FrameInput in = session_->Frame(platform_->Now());
   in.drawableWidth = drawableWidth_;
   in.drawableHeight = drawableHeight_;
@@ -262,6 +282,8 @@ void WebClient::Render() {
 void WebClient::PageFrame(double now) {
   const double dt = lastPageTime_ < 0.0 ? kStepSeconds : now - lastPageTime_;
   lastPageTime_ = now;
+  // A resized page lays out again from this frame on.
+  FitCanvas();
   Tick(dt);
   Render();
   if (firstFrameReported_) return;
@@ -271,6 +293,7 @@ void WebClient::PageFrame(double now) {
 
 void WebClient::Advance(double seconds) {
   const long long steps = std::llround(seconds / kStepSeconds);
+  FitCanvas();
   for (long long i = 0; i < steps; ++i) Tick(kStepSeconds);
   Render();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Math.h"
+#include "engine/ui/CanvasScreen.h"
 #include "platform/gl/GameLook.h"
 
 namespace lumora {
@@ -27,9 +28,11 @@ class WebClient {
     std::filesystem::path dataFolder;
     uint64_t seed = 1;
     bool sound = true;
-    // Drawable pixels on the longer side at most: phones with dense screens would otherwise fill far more
-    // pixels than the picture needs.
-    int maxDrawableSide = 1920;
+    // The page draws at the device's pixel ratio, so text stays sharp on dense screens, up to this many
+    // drawable pixels: a 1440 x 3200 phone's whole screen (4.6 million). Each costs about 12 bytes (the
+    // colour buffer, depth and stencil, and the page compositor's copy), so the picture stays under
+    // 56 MB; a larger screen or window draws at the ratio that fits and is scaled up by the browser.
+    int maxDrawablePixels = 1440 * 3200;
   };
 
   explicit WebClient(Options options);
@@ -78,6 +81,8 @@ class WebClient {
   void Shutdown();
   void HookInput();
   void FitCanvas();
+  // The safe-area insets the page reports (CSS env(safe-area-inset-*)), in drawable pixels.
+  EdgeInsets SafeInsets() const;
   Vec2 CssToCanvas(Vec2 cssPoint) const;
 
   Options options_;

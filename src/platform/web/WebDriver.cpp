@@ -47,31 +47,20 @@ void WebDriver::AddHostState(Json& state) {
   state["soundOutput"] = client_.platform().Audio().HasOutput();
 }
 
-std::optional<Json> WebDriver::HostCommand(const DriverCommands::Words& w) {
-  if (w[0] != "rect") return std::nullopt;
-  if (w.size() < 2) return DriverCommands::Refuse("missing argument: name");
-  return Where(w[1]);
+void WebDriver::AddRectAnswer(Json& a, const Rect& rect) {
+  const Vec2 topLeft = client_.CanvasToCss({rect.x, rect.y + rect.height});
+  const Vec2 bottomRight = client_.CanvasToCss({rect.x + rect.width, rect.y});
+  a["css"] = Json{{"x", topLeft.x},
+                  {"y", topLeft.y},
+                  {"width", bottomRight.x - topLeft.x},
+                  {"height", bottomRight.y - topLeft.y}};
 }
 
 std::string_view WebDriver::Refusal(DriverCommands::Optional command) const {
   if (command == DriverCommands::Optional::AdOutcome)
     return "the page shows test advertisements: answer them on the screen";
+  if (command == DriverCommands::Optional::Screen) return "the page's own size is the screen: resize it";
   return "reload the page instead";
-}
-
-Json WebDriver::Where(std::string_view name) {
-  GameObject* target = DriverCommands::FindTarget(client_.scene(), name);
-  if (!target) return DriverCommands::Refuse("unknown");
-  if (!target->activeInHierarchy()) return DriverCommands::Refuse("hidden");
-  const Rect rect = UIRectOf(*target);
-  const Vec2 topLeft = client_.CanvasToCss({rect.x, rect.y + rect.height});
-  const Vec2 bottomRight = client_.CanvasToCss({rect.x + rect.width, rect.y});
-  Json a = DriverCommands::Ok();
-  a["css"] = Json{{"x", topLeft.x},
-                  {"y", topLeft.y},
-                  {"width", bottomRight.x - topLeft.x},
-                  {"height", bottomRight.y - topLeft.y}};
-  return a;
 }
 
 }  // namespace lumora

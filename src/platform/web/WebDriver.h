@@ -15,9 +15,9 @@ class WebClient;
 // the way the headless tests do. The same commands and answers, except: `advance` steps the live game at
 // once, ten minutes at most (the tab waits for it); `state` adds `adOpen`, `frames` and `soundOutput`
 // (whether the browser gave the page a sound output: `sounds` lists the clips started either way); `ad`,
-// `restart`, `kill` and `quit` are refused, since the page shows real test advertisements and a reload is
-// the restart. One more command, `rect NAME`, tells where a button or touch target is on the page (CSS
-// pixels of the canvas element), so a test can tap it with a real finger.
+// `restart`, `kill`, `quit` and `screen` are refused, since the page shows real test advertisements, a
+// reload is the restart and the page's own size is the screen. `rect NAME` adds where the element is on
+// the page (CSS pixels of the canvas element), so a test can tap it with a real finger.
 class WebDriver final : private DriverCommands::Host {
  public:
   explicit WebDriver(WebClient& client) : client_(client) {}
@@ -37,10 +37,8 @@ class WebDriver final : private DriverCommands::Host {
   const RecentRecords<AudioPlay>* SoundsPlayed() override;
   const RecentRecords<HapticPulse>* PulsesPlayed() override;
   void AddHostState(DriverCommands::Json& state) override;
-  std::optional<DriverCommands::Json> HostCommand(const DriverCommands::Words& w) override;
+  void AddRectAnswer(DriverCommands::Json& answer, const Rect& canvas) override;
   std::string_view Refusal(DriverCommands::Optional command) const override;
-
-  DriverCommands::Json Where(std::string_view name);
 
   WebClient& client_;
   DriverCommands commands_{*this};
