@@ -202,6 +202,8 @@ void UIGiftButton::OnTapButton() {
   state_ = eState::OPENING;
   StopIcon();
   if (btnGift) btnGift->interactable = false;
+  // The box is no longer waiting to be opened: "READY!" goes with the tap, not when the button shrinks away.
+  if (TxtTimer) TxtTimer->text.clear();
   if (!trnIcon) {
     AfterBurst();
     return;
