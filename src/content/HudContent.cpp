@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "bonus/BonusManager.h"
 #include "bonus/UIBonusButtonItem.h"
 #include "bonus/UIBonusStateItem.h"
 #include "bonus/UIGiftButton.h"
@@ -146,13 +147,15 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
   struct Kind {
     const char* sprite;
     int itemId;
+    int multiplier;  // what the button grants, shown on it when above 1
   };
-  static constexpr std::array<Kind, 6> kKinds = {Kind{"bonus_xmoney", UIBonusButtonItem::X_MONEY},
-                                                 Kind{"bonus_autoclick", UIBonusButtonItem::AUTO_CLICK},
-                                                 Kind{nullptr, -1},
-                                                 Kind{"bonus_xspeed", UIBonusButtonItem::X_SPEED},
-                                                 Kind{"bonus_special_rope", UIBonusButtonItem::SPECIAL_ROPE},
-                                                 Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT}};
+  static constexpr std::array<Kind, 6> kKinds = {
+      Kind{"bonus_xmoney", UIBonusButtonItem::X_MONEY, BonusManager::kButtonMoneyMultiplier},
+      Kind{"bonus_autoclick", UIBonusButtonItem::AUTO_CLICK, 1},
+      Kind{nullptr, -1, 1},
+      Kind{"bonus_xspeed", UIBonusButtonItem::X_SPEED, BonusManager::kButtonSpeedMultiplier},
+      Kind{"bonus_special_rope", UIBonusButtonItem::SPECIAL_ROPE, 1},
+      Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT, 1}};
   menu.UIBonusButtons.assign(kKinds.size(), nullptr);
   menu.UIBonusStateItems.assign(kKinds.size(), nullptr);
   float y = 320.0f;
@@ -169,11 +172,14 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
     Button& press = button.AddComponent<Button>();
     press.driverName = base + ".OnClick";
     press.AddListener([&item] { item.OnClick(); });
-    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) {
-      item.txtMultiplier =
-          &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", kBottom, {0, -6}, {130, 46}, 36);
-      menu.AddSlotBonus = &item;
+    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT || kind.multiplier > 1) {
+      const std::string shown = kind.multiplier > 1 ? "X" + std::to_string(kind.multiplier) : "";
+      item.txtMultiplier = &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", kBottom, {0, -6},
+                                      {130, 46}, 36, shown);
     }
+    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) menu.AddSlotBonus = &item;
+    // Every bonus is paid for by an advertisement: the button says so before the tap.
+    Picture(button, "Ads", kTopRight, {-8, -8}, {58, 58}, "badge_ad");
     button.SetActive(false);
     menu.UIBonusButtons[i] = &button;
 
@@ -249,11 +255,13 @@ void BuildRankings(GameObject& panel, MenuGame& menu) {
 }
 
 void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
-  menu.ObjBonusAutoClick = &Picture(panel, "AutoClick", kRight, {-100, 320}, {130, 130}, "badge_autoclick");
+  // The caption is wider than the badge above it: both stand far enough in that it ends inside the edge.
+  constexpr float kInset = -140.0f;
+  menu.ObjBonusAutoClick = &Picture(panel, "AutoClick", kRight, {kInset, 320}, {130, 130}, "badge_autoclick");
   menu.ObjBonusX5AutoClick =
-      &Picture(panel, "AutoClickX5", kRight, {-100, 320}, {130, 130}, "badge_autoclick_x5");
+      &Picture(panel, "AutoClickX5", kRight, {kInset, 320}, {130, 130}, "badge_autoclick_x5");
   menu.TxtAutoClick =
-      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-100, 230}, {220, 50}, 34);
+      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {kInset, 230}, {240, 50}, 34);
 }
 
 GameObject& Hint(GameObject& panel, std::string name, std::string text, std::string sprite) {
@@ -392,12 +400,21 @@ void RouteSettings(GameObject& canvas, MenuGame& menu) {
     return;
   }
   menu.ObjSettings = settings;
-  if (GameObject* exit = settings->Find("Exit"))
+  GameObject* window = settings->Find("Window");
+  if (!window) {
+    Log::Error("HUD: the settings panel has no window");
+    return;
+  }
+  if (GameObject* exit = window->Find("Exit"))
     if (Button* button = exit->GetComponent<Button>()) {
       button->RemoveAllListeners();
       button->AddListener([&menu] { menu.OnClick_ExitSettings(); });
     }
-  Button& close = ui::MakeButton(*settings, "Close", "MenuGame.OnClick_ExitSettings", kCenter, {0, -340},
+  // A tap on the dimmed map closes the settings, as a touch on the play area always has.
+  Button& outside = settings->AddComponent<Button>();
+  outside.driverName = "MenuSettings.Dim";
+  outside.AddListener([&menu] { menu.OnClick_ExitSettings(); });
+  Button& close = ui::MakeButton(*window, "Close", "MenuGame.OnClick_ExitSettings", kCenter, {0, -340},
                                  {420, 110}, "button_wide", [&menu] { menu.OnClick_ExitSettings(); });
   ui::Label(close.gameObject(), "Text", "", kCenter, {0, 0}, {400, 100}, 52, "CLOSE");
 }
