@@ -9,9 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UIInput.h"
+#include "frame/MainLevelManager.h"
 #include "platform/gl/SpriteStyles.h"
 #include "rope/InputReelController.h"
 #include "rope/OutputReelController.h"
+#include "rope/RopeSystemController.h"
 #include "ui/MenuGlobals.h"
 
 namespace lumora::testing {
@@ -26,6 +28,75 @@ class MapRenderTest : public ClientFixture {
     return reels;
   }
 };
+
+// The first reels a player buys are the ones they look for: each of the first four shows its own colour
+// where it stands, none hidden behind the column.
+TEST_F(MapRenderTest, TheFirstReelsBoughtStandInPlainView) {
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  ASSERT_TRUE(MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem);
+  RopeSystemController& map = *MainLevelManager::Instance->ActiveRopeSystem;
+  // Levels whose colours the grey column and the green base cannot pass for.
+  const int levels[] = {1, 5, 9, 3};
+  for (int bought = 1; bought <= 4; ++bought) {
+    map.AddNewInputReel(levels[bought - 1]);
+    client().Advance(1.0);
+    const Frame frame = Grab();
+    for (const InputReelController* reel : Reels()) {
+      const Vec2 at = Project(reel->ReelMesh->position() + Vec3(0.0f, 0.2f, 0.0f));
+      EXPECT_LT(frame.NearestColour(static_cast<int>(at.x), static_cast<int>(at.y), 5,
+                                    Bytes(reel->GetMaterial()->color)),
+                60.0f)
+          << "level " << reel->RopeLevel << " with " << bought << " reels";
+    }
+  }
+}
+
+// The rolls' value stays readable with the map buttons shown: the next-map button and its progress bar
+// hang from the top, where the value used to stand.
+TEST_F(MapRenderTest, TheMapButtonsLeaveTheRollValueInSight) {
+  BootFullMap();
+  WriteDataFile("remote_config.json", R"({"IsNewMapEnable": true, "NewMapButtonShowLevel": 0})");
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(6.0);
+  const Button* next = UIInput::FindButton(client().scene(), "MenuGame.OnClick_NextMap");
+  ASSERT_TRUE(next && next->gameObject().activeInHierarchy());
+  const GameObject* status = client().scene().FindRoot("MainCanvas")->Find("GamePanel/NewMapStatus");
+  ASSERT_TRUE(status && status->activeInHierarchy());
+  const Rect* value = nullptr;
+  for (const auto& label : renderer().Painter().Labels())
+    if (label.text->driverName == "OutputReelController.TxtCurrentMoney") value = &label.ink;
+  ASSERT_TRUE(value);
+  for (const Rect& cover : {UIRectOf(next->gameObject()), UIRectOf(*status)}) {
+    const bool apart = value->x >= cover.x + cover.width || cover.x >= value->x + value->width ||
+                       value->y >= cover.y + cover.height || cover.y >= value->y + value->height;
+    EXPECT_TRUE(apart) << "the roll value lies under a map button";
+  }
+}
+
+// Every half turn the money point's "+$" rises; it never lands on the income-per-second label.
+TEST_F(MapRenderTest, TheMoneyPointsPlusNeverLandsOnTheIncomeLabel) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  int seen = 0;
+  for (int i = 0; i < 60; ++i) {
+    Tap({540, 1000});  // speeds the rotor: a payment every second or so
+    const Rect* perSec = nullptr;
+    for (const auto& label : renderer().Painter().Labels())
+      if (label.text->driverName == "InputReelGroup.TxtPerSec") perSec = &label.ink;
+    ASSERT_TRUE(perSec);
+    for (const auto& label : renderer().Painter().Labels()) {
+      if (label.text->text.rfind("+$", 0) != 0 || label.text->color.a < 0.05f) continue;
+      ++seen;
+      const Rect& plus = label.ink;
+      const bool apart = plus.x >= perSec->x + perSec->width || perSec->x >= plus.x + plus.width ||
+                         plus.y >= perSec->y + perSec->height || perSec->y >= plus.y + plus.height;
+      EXPECT_TRUE(apart) << label.text->text << " on the income label at step " << i;
+    }
+  }
+  EXPECT_GT(seen, 5);
+}
 
 TEST_F(MapRenderTest, ReelsShowTheirRopeColoursWhereTheRingPutsThem) {
   BootFullMap();
