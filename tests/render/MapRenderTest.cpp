@@ -9,8 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UIInput.h"
+#include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
 #include "platform/gl/SpriteStyles.h"
+#include "rope/CustomRoll.h"
 #include "rope/InputReelController.h"
 #include "rope/OutputReelController.h"
 #include "rope/RopeSystemController.h"
@@ -72,6 +74,42 @@ TEST_F(MapRenderTest, TheMapButtonsLeaveTheRollValueInSight) {
                        value->y >= cover.y + cover.height || cover.y >= value->y + value->height;
     EXPECT_TRUE(apart) << "the roll value lies under a map button";
   }
+}
+
+// Map 1 has a beige sky: the first rolls there, of the first reel's pale rope, stand out plainly against
+// the spool they wind on.
+TEST_F(MapRenderTest, NewRollsStandOutOnTheSpoolOfMapOne) {
+  WriteDataFile(
+      "InputReelSave1.json",
+      R"({"InputReelGroups":[{"Index":1,"ReelMeshIndex":0,"SlotCount":12,"InputReels":[{"ReelLevel":0}]}]})");
+  {
+    auto prefs = SqlitePreferenceStore::Open(folder_.path() / "prefs.sqlite3");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("PREF_CURRENT_ROPE_SYSTEM", 1);
+    prefs->SetInt("PREF_MAP_UPGRADE_LEVEL", 1);
+  }
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  ASSERT_TRUE(MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem);
+  RopeSystemController& map = *MainLevelManager::Instance->ActiveRopeSystem;
+  ASSERT_EQ(map.Index(), 1);
+  OutputReelController& reel = *map.MOutputReelController;
+  for (int i = 0; i < 300 && reel.RollCount() < 2; ++i) Tap({540, 1000});
+  ASSERT_GE(reel.RollCount(), 2);
+  client().Advance(0.2);
+  const Frame frame = Grab();
+  const Vec3 rope = Bytes(GameConfigManager::Instance->GetRopeReelLevelElement(0).RopeMaterial->color);
+  // The first roll is drawn in its rope's colour...
+  const Vec2 roll = Project(reel.Rolls.front()->transform().position());
+  EXPECT_LT(frame.NearestColour(static_cast<int>(roll.x), static_cast<int>(roll.y), 12, rope), 45.0f);
+  // ...and the bare spool beside it, which every roll of the line winds against, is plainly darker than
+  // that pale rope (and than the beige sky), not a shade of it: a light birch spool was.
+  const Vec2 bare = Project(reel.transform().position() + Vec3(-0.3f, 0.0f, 0.0f));
+  const int x = static_cast<int>(bare.x);
+  const int y = static_cast<int>(bare.y);
+  const float spool = frame.MeanLuminance(x - 20, y - 12, x + 20, y + 12);
+  const float pale = 0.3f * rope.x + 0.59f * rope.y + 0.11f * rope.z;
+  EXPECT_LT(spool, pale - 120.0f) << spool << " " << pale;
 }
 
 // Every half turn the money point's "+$" rises; it never lands on the income-per-second label.
