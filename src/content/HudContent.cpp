@@ -174,8 +174,9 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
     press.AddListener([&item] { item.OnClick(); });
     if (kind.itemId == UIBonusButtonItem::SCALE_SLOT || kind.multiplier > 1) {
       const std::string shown = kind.multiplier > 1 ? "X" + std::to_string(kind.multiplier) : "";
-      item.txtMultiplier = &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", kBottom, {0, -6},
-                                      {130, 46}, 36, shown);
+      // On the button's lower right, inside it: the buttons stand close one under the other.
+      item.txtMultiplier = &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", {1.0f, 0.0f},
+                                      {-24, 22}, {84, 44}, 36, shown);
     }
     if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) menu.AddSlotBonus = &item;
     // Every bonus is paid for by an advertisement: the button says so before the tap.
