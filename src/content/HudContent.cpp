@@ -256,13 +256,11 @@ void BuildRankings(GameObject& panel, MenuGame& menu) {
 }
 
 void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
-  // The caption is wider than the badge above it: both stand far enough in that it ends inside the edge.
-  constexpr float kInset = -140.0f;
-  menu.ObjBonusAutoClick = &Picture(panel, "AutoClick", kRight, {kInset, 320}, {130, 130}, "badge_autoclick");
+  menu.ObjBonusAutoClick = &Picture(panel, "AutoClick", kRight, {-100, 320}, {130, 130}, "badge_autoclick");
   menu.ObjBonusX5AutoClick =
-      &Picture(panel, "AutoClickX5", kRight, {kInset, 320}, {130, 130}, "badge_autoclick_x5");
+      &Picture(panel, "AutoClickX5", kRight, {-100, 320}, {130, 130}, "badge_autoclick_x5");
   menu.TxtAutoClick =
-      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {kInset, 230}, {240, 50}, 34);
+      &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-130, 230}, {220, 50}, 34);
 }
 
 GameObject& Hint(GameObject& panel, std::string name, std::string text, std::string sprite) {

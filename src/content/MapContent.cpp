@@ -33,7 +33,7 @@ constexpr float kRingRadius = 1.2f;
 constexpr float kRingYaw = 210.0f;
 // The money point pays with a "+$" that rises from its right: it stands right of the front, clear of the
 // income-per-second label in the middle.
-const Vec3 kMoneyPointPosition{1.0f, 0.05f, -(kRingRadius + 0.45f)};
+const Vec3 kMoneyPointPosition{0.8f, 0.05f, -(kRingRadius + 0.4f)};
 constexpr float kRotorTop = 2.2f;
 constexpr int kMoneyMarkers = 5;
 constexpr int kLineCount = 10;
