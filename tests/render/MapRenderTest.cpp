@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RenderTestKit.h"
+#include "bonus/BonusManager.h"
 #include "bonus/FactoryPopup.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -110,6 +111,31 @@ TEST_F(MapRenderTest, NewRollsStandOutOnTheSpoolOfMapOne) {
   const float spool = frame.MeanLuminance(x - 20, y - 12, x + 20, y + 12);
   const float pale = 0.3f * rope.x + 0.59f * rope.y + 0.11f * rope.z;
   EXPECT_LT(spool, pale - 120.0f) << spool << " " << pale;
+}
+
+// A scripted run can watch a test advertisement to its end with the overlay's own buttons: the bonus a
+// button asked for runs once the advertisement is closed.
+TEST_F(MapRenderTest, AScriptedPressClosesTheTestAdvertisementAndTheBonusRuns) {
+  BootFullMap();
+  WriteDataFile("remote_config.json", R"({"BonusButtonPeriod": 1, "PopUpTimeFirst": 9999})");
+  ClientOptions options;
+  options.dataDir = folder_.path().string();
+  // Small and short: only the buttons' timing matters here.
+  options.windowWidth = 270;
+  options.windowHeight = 480;
+  options.frames = 9 * 60;
+  options.presses = {{"UIBonusButtonItem[0].OnClick", 2.0},
+                     {std::string(DesktopClient::kAdSkip), 3.0},  // mid-countdown: skip is still offered
+                     {"UIBonusButtonItem[0].OnClick", 3.5},
+                     {std::string(DesktopClient::kAdClose), 8.7}};
+  client_ = std::make_unique<DesktopClient>(options);
+  if (!client_->Start()) GTEST_SKIP() << "no GL context on this machine";
+  ASSERT_EQ(client().Run(), 0);
+  const auto& asked = client().platform().Ads().Requested();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(client().platform().Ads().Overlay().IsOpen());
+  ASSERT_TRUE(BonusManager::Instance);
+  EXPECT_TRUE(BonusManager::Instance->IsAutoClickActive);
 }
 
 // Every half turn the money point's "+$" rises; it never lands on the income-per-second label.
