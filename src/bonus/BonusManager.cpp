@@ -409,16 +409,16 @@ void BonusManager::ShowRateUs() {
 // ---------------------------------------------------------------- bonus buttons
 
 void BonusManager::OnAutoClick() {
-  TryAutoClick(EventManager::RW_Bonus_AutoClick_Button, 1, 30, nullptr);
+  TryAutoClick(EventManager::RW_Bonus_AutoClick_Button, 1, kButtonSeconds, nullptr);
 }
 void BonusManager::OnXMoney() {
-  TryXMoney(EventManager::RW_Bonus_XMoney_Button, 3, 30, nullptr);
+  TryXMoney(EventManager::RW_Bonus_XMoney_Button, kButtonMoneyMultiplier, kButtonSeconds, nullptr);
 }
 void BonusManager::OnSpeedUp() {
-  TrySpeedUp(EventManager::RW_Bonus_XSpeed_Button, 3, 30, nullptr);
+  TrySpeedUp(EventManager::RW_Bonus_XSpeed_Button, kButtonSpeedMultiplier, kButtonSeconds, nullptr);
 }
 void BonusManager::OnAddSpecialRope() {
-  TryAddSpecialRope(EventManager::RW_Bonus_SpecialRope_Button, 1, 30, nullptr);
+  TryAddSpecialRope(EventManager::RW_Bonus_SpecialRope_Button, 1, kButtonSeconds, nullptr);
 }
 
 void BonusManager::OnScaleSlot() {

@@ -37,6 +37,10 @@ class BonusManager final : public Component {
   static constexpr int kUiSpeed = 3;
   static constexpr int kUiSpecialRope = 4;
   static constexpr int kUiAddSlot = 5;
+  // What the x-money and x-speed bonus buttons grant; their buttons show it.
+  static constexpr int kButtonMoneyMultiplier = 3;
+  static constexpr int kButtonSpeedMultiplier = 3;
+  static constexpr int kButtonSeconds = 30;
 
   static constexpr double kRetrySeconds = 2.0;
   static constexpr double kRateUsRetrySeconds = 3.0;

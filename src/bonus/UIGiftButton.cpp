@@ -193,6 +193,8 @@ void UIGiftButton::OnTapButton() {
   Grant(openingGift_);
   StopIcon();
   if (btnGift) btnGift->interactable = false;
+  // The box is no longer waiting to be opened: "READY!" goes with the tap, not when the button shrinks away.
+  if (TxtTimer) TxtTimer->text.clear();
   if (!trnIcon) {
     AfterBurst();
     return;

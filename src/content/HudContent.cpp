@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "bonus/BonusManager.h"
 #include "bonus/UIBonusButtonItem.h"
 #include "bonus/UIBonusStateItem.h"
 #include "bonus/UIGiftButton.h"
@@ -149,13 +150,15 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
   struct Kind {
     const char* sprite;
     int itemId;
+    int multiplier;  // what the button grants, shown on it when above 1
   };
-  static constexpr std::array<Kind, 6> kKinds = {Kind{"bonus_xmoney", UIBonusButtonItem::X_MONEY},
-                                                 Kind{"bonus_autoclick", UIBonusButtonItem::AUTO_CLICK},
-                                                 Kind{nullptr, -1},
-                                                 Kind{"bonus_xspeed", UIBonusButtonItem::X_SPEED},
-                                                 Kind{"bonus_special_rope", UIBonusButtonItem::SPECIAL_ROPE},
-                                                 Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT}};
+  static constexpr std::array<Kind, 6> kKinds = {
+      Kind{"bonus_xmoney", UIBonusButtonItem::X_MONEY, BonusManager::kButtonMoneyMultiplier},
+      Kind{"bonus_autoclick", UIBonusButtonItem::AUTO_CLICK, 1},
+      Kind{nullptr, -1, 1},
+      Kind{"bonus_xspeed", UIBonusButtonItem::X_SPEED, BonusManager::kButtonSpeedMultiplier},
+      Kind{"bonus_special_rope", UIBonusButtonItem::SPECIAL_ROPE, 1},
+      Kind{"bonus_add_slot", UIBonusButtonItem::SCALE_SLOT, 1}};
   menu.UIBonusButtons.assign(kKinds.size(), nullptr);
   menu.UIBonusStateItems.assign(kKinds.size(), nullptr);
   // Centred on the left edge, clear of the ranking button's rank above them even on a short safe area.
@@ -173,11 +176,15 @@ void BuildBonusButtons(GameObject& panel, MenuGame& menu) {
     Button& press = button.AddComponent<Button>();
     press.driverName = base + ".OnClick";
     press.AddListener([&item] { item.OnClick(); });
-    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) {
-      item.txtMultiplier =
-          &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", kBottom, {0, -6}, {130, 46}, 36);
-      menu.AddSlotBonus = &item;
+    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT || kind.multiplier > 1) {
+      const std::string shown = kind.multiplier > 1 ? "X" + std::to_string(kind.multiplier) : "";
+      // On the button's lower right, inside it: the buttons stand close one under the other.
+      item.txtMultiplier = &ui::Label(button, "TxtMultiplier", base + ".txtMultiplier", {1.0f, 0.0f},
+                                      {-24, 22}, {84, 44}, 36, shown);
     }
+    if (kind.itemId == UIBonusButtonItem::SCALE_SLOT) menu.AddSlotBonus = &item;
+    // Every bonus is paid for by an advertisement: the button says so before the tap.
+    Picture(button, "Ads", kTopRight, {-8, -8}, {58, 58}, "badge_ad");
     button.SetActive(false);
     menu.UIBonusButtons[i] = &button;
 
@@ -401,12 +408,21 @@ void RouteSettings(GameObject& canvas, MenuGame& menu) {
     return;
   }
   menu.ObjSettings = settings;
-  if (GameObject* exit = settings->Find("Exit"))
+  GameObject* window = settings->Find("Window");
+  if (!window) {
+    Log::Error("HUD: the settings panel has no window");
+    return;
+  }
+  if (GameObject* exit = window->Find("Exit"))
     if (Button* button = exit->GetComponent<Button>()) {
       button->RemoveAllListeners();
       button->AddListener([&menu] { menu.OnClick_ExitSettings(); });
     }
-  Button& close = ui::MakeButton(*settings, "Close", "MenuGame.OnClick_ExitSettings", kCenter, {0, -340},
+  // A tap on the dimmed map closes the settings, as a touch on the play area always has.
+  Button& outside = settings->AddComponent<Button>();
+  outside.driverName = "MenuSettings.Dim";
+  outside.AddListener([&menu] { menu.OnClick_ExitSettings(); });
+  Button& close = ui::MakeButton(*window, "Close", "MenuGame.OnClick_ExitSettings", kCenter, {0, -340},
                                  {420, 110}, "button_wide", [&menu] { menu.OnClick_ExitSettings(); });
   ui::Label(close.gameObject(), "Text", "", kCenter, {0, 0}, {400, 100}, 52, "CLOSE");
 }

@@ -12,6 +12,7 @@
 #include "content/UIBuilder.h"
 #include "engine/Effects.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
@@ -23,6 +24,7 @@
 #include "knitting/KnitItem.h"
 #include "knitting/KnitPoint.h"
 #include "knitting/KnittingReel.h"
+#include "knitting/KnittingReelPlacer.h"
 #include "knitting/KnittingSystem.h"
 #include "knitting/MenuKnitting.h"
 #include "knitting/UIKnitItemColor.h"
@@ -44,7 +46,7 @@ const Vec3 kGarmentOffset{0.0f, 2.2f, 0.0f};
 constexpr float kStitchSpacing = 0.12f;
 // Each garment is scaled to fill the view between the hint above it and the reels below it, at the
 // garment's distance from the knitting camera; the smallest would otherwise be a few fingertips across.
-const Vec2 kGarmentFrame{4.6f, 2.5f};
+const Vec2 kGarmentFrame{4.6f, 2.8f};
 constexpr float kLargestGarmentScale = 2.5f;
 constexpr float kReelSpacing = 0.42f;
 constexpr float kReelHeight = 0.4f;
@@ -84,6 +86,7 @@ MeshRenderer& AddMesh(GameObject& object, std::string mesh, const Material* mate
 void AddStitch(GameObject& garment, int index, const Vec3& position) {
   GameObject& stitch = garment.CreateChild("Stitch" + std::to_string(index));
   stitch.transform().setLocalPosition(position);
+  stitch.transform().setLocalScale(Vec3(KnitPoint::kToDoScale));
   const Material* unknitted = RopeMaterials::DefaultKnitting();
   auto& renderer = AddMesh(stitch, "knit_stitch");
   renderer.setMaterials({unknitted, unknitted});
@@ -131,13 +134,12 @@ void BuildReels(GameObject& knitting) {
     object.transform().setLocalPosition({first + static_cast<float>(i) * kReelSpacing, kReelHeight, -0.3f});
     auto& reel = object.AddComponent<KnittingReel>();
     object.AddComponent<BoxCollider>().size = {0.36f, 0.5f, 0.36f};
+    // The colour buttons are the palette the player sees; each reel stands hidden behind its button (see
+    // BuildColours), the source of the rope, without a second row of spools to show.
     GameObject& rotator = object.CreateChild("Rotator");
     reel.MRotator = &rotator.transform();
-    reel.MReelRenderer = &AddMesh(rotator, "knit_reel");
     reel.ObjLocked = &object.CreateChild("Locked");
-    AddMesh(*reel.ObjLocked, "knit_reel_lock");
     reel.ObjSelected = &object.CreateChild("Selected");
-    AddMesh(*reel.ObjSelected, "knit_reel_selection");
   }
 }
 
@@ -205,6 +207,10 @@ void BuildTopButtons(GameObject& panel, MenuKnitting& menu) {
 }
 
 void BuildColours(GameObject& panel, MenuKnitting& menu) {
+  GameObject* levels = panel.scene().FindRoot("LevelManager");
+  GameObject* reels = levels ? levels->Find("Knitting/Reels") : nullptr;
+  if (!reels)
+    Log::Error("Knitting: no reels behind the colour buttons; the rope starts at the reels' own place");
   GameObject& colours = ui::Panel(panel, "Colors", kBottom, {0, 420}, {1040, 330});
   menu.ColorsParent = &colours;
   const int count = static_cast<int>(RopeMaterials::Levels().size());
@@ -224,6 +230,11 @@ void BuildColours(GameObject& panel, MenuKnitting& menu) {
     GameObject& locked = ui::Panel(button, "Locked", kCenter, {0, 0}, {140, 140});
     ui::AddImage(locked, "lock_overlay").raycastTarget = false;
     colour.Locked = &locked;
+    if (GameObject* reel = reels ? reels->Find("Reel" + std::to_string(i)) : nullptr) {
+      auto& placer = button.AddComponent<KnittingReelPlacer>();
+      placer.Reel = &reel->transform();
+      placer.Depth = kKnittingCameraDistance - 0.6f;
+    }
   }
 }
 

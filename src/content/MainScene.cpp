@@ -114,11 +114,15 @@ void BuildLevels(Scene& scene) {
 }
 
 void BuildSettings(GameObject& canvas) {
-  GameObject& panel = ui::Panel(canvas, "SettingsPanel", kCenter, {0, 0}, {800, 900});
+  // The whole screen dims behind the window, as behind every other panel: the map is not in play while
+  // the settings are open.
+  GameObject& root = ui::FullPanel(canvas, "SettingsPanel");
+  ui::AddImage(root, "dim", Color{0, 0, 0, 0.6f});
+  root.SetActive(false);
+  auto& settings = root.AddComponent<MenuSettings>();
+  settings.Panel = &root;
+  GameObject& panel = ui::Panel(root, "Window", kCenter, {0, 0}, {800, 900});
   ui::AddImage(panel, "panel");
-  panel.SetActive(false);
-  auto& settings = panel.AddComponent<MenuSettings>();
-  settings.Panel = &panel;
   ui::Label(panel, "Title", "", kTop, {0, -90}, {700, 100}, 64, "SETTINGS");
   Button& sound =
       ui::MakeButton(panel, "Sound", "MenuSettings.OnClick_ChangeSoundState", kCenter, {-170, 120},

@@ -27,6 +27,13 @@ namespace {
 
 constexpr int kSlotCount = 12;
 constexpr float kRingRadius = 1.2f;
+// The ring seats the first reel at its angle 0 and spreads the others evenly from there. Turned so, the
+// first reel stands at the front left, and none of the first four stands behind the column from the
+// main camera (which looks along +Z): the first purchases are the ones a player must see.
+constexpr float kRingYaw = 210.0f;
+// The money point pays with a "+$" that rises from its right: it stands right of the front, clear of the
+// income-per-second label in the middle.
+const Vec3 kMoneyPointPosition{0.8f, 0.05f, -(kRingRadius + 0.4f)};
 constexpr float kRotorTop = 2.2f;
 constexpr int kMoneyMarkers = 5;
 constexpr int kLineCount = 10;
@@ -72,11 +79,11 @@ Text& AddWorldLabel(GameObject& object, const char* driverName, const char* init
   return label;
 }
 
-void BuildSlots(GameObject& rotor) {
+void BuildSlots(GameObject& ring) {
   for (int i = 0; i < kSlotCount; ++i) {
     const float angle = 360.0f / kSlotCount * static_cast<float>(i);
     const float r = glm::radians(angle);
-    GameObject& slotObject = rotor.CreateChild("Slot" + std::to_string(i));
+    GameObject& slotObject = ring.CreateChild("Slot" + std::to_string(i));
     slotObject.transform().setLocalPosition(Vec3(std::sin(r), 0.0f, std::cos(r)) * kRingRadius);
     slotObject.transform().setLocalEulerAngles(Vec3(0.0f, angle, 0.0f));
     auto& slot = slotObject.AddComponent<ReelSlot>();
@@ -88,12 +95,12 @@ void BuildSlots(GameObject& rotor) {
 MoneyPoint& BuildMoneyPoint(GameObject& rotor) {
   GameObject& object = rotor.CreateChild("MoneyPoint");
   // In front of the ring as the main camera sees it.
-  object.transform().setLocalPosition(Vec3(0.0f, 0.05f, -(kRingRadius + 0.6f)));
+  object.transform().setLocalPosition(kMoneyPointPosition);
   auto& point = object.AddComponent<MoneyPoint>();
   for (int i = 0; i < kMoneyMarkers; ++i) {
     GameObject& marker = object.CreateChild("Marker" + std::to_string(i));
-    // The bonus markers line up beside the first one.
-    marker.transform().setLocalPosition(Vec3(0.3f * static_cast<float>(i), 0.0f, 0.0f));
+    // The bonus markers line up beside the first one, toward the middle of the front.
+    marker.transform().setLocalPosition(Vec3(-0.3f * static_cast<float>(i), 0.0f, 0.0f));
     AddRenderer(marker, "money_marker", &MarkerMaterial());
     point.Scale.push_back(&marker.transform());
   }
@@ -140,7 +147,9 @@ void BuildRotor(GameObject& map, int mapIndex) {
   GameObject& rotor = map.CreateChild("Rotor");
   auto& group = rotor.AddComponent<InputReelGroup>();
   AddRenderer(rotor.CreateChild("Base"), "rotor_base", &BaseMaterials()[mapIndex]);
-  BuildSlots(rotor);
+  GameObject& ring = rotor.CreateChild("Ring");
+  ring.transform().setLocalEulerAngles(Vec3(0.0f, kRingYaw, 0.0f));
+  BuildSlots(ring);
 
   GameObject& top = rotor.CreateChild("TopRotator");
   top.transform().setLocalPosition(Vec3(0.0f, kRotorTop, 0.0f));
@@ -190,8 +199,9 @@ void BuildOutputReel(GameObject& map) {
     reel.ObjReels.push_back(&skin);
   }
 
+  // Under the spool, in front of the incoming rope: above it is where the map buttons hang from the top.
   GameObject& label = reelObject.CreateChild("MoneyLabel");
-  label.transform().setLocalPosition(Vec3(0.0f, 0.9f, 0.0f));
+  label.transform().setLocalPosition(Vec3(0.0f, -1.0f, -0.6f));
   reel.TxtCurrentMoney = &AddWorldLabel(label, "OutputReelController.TxtCurrentMoney", "$0");
 }
 
@@ -219,9 +229,9 @@ std::vector<Vec3> MapFramePoints() {
   for (const float x : {-kOutputReelHalfLength, kOutputReelHalfLength})
     for (const float y : {-kOutputReelRadius, kOutputReelRadius})
       for (const float z : {-kOutputReelRadius, kOutputReelRadius}) points.push_back(reel + Vec3(x, y, z));
-  // The labels' centres are 0.9 above the reel and 0.6 up, 0.9 out from the ring; they are about one font
-  // size (0.3) high.
-  const Vec3 rollValue = reel + Vec3(0.0f, 0.9f, 0.0f);
+  // The labels' centres: the roll value under the spool, in front of the incoming rope, and the income
+  // 0.6 up, 0.9 out from the ring; they are about one font size (0.3) high.
+  const Vec3 rollValue = reel + Vec3(0.0f, -1.0f, -0.6f);
   const Vec3 income(0.0f, 0.6f, -(kRingRadius + 0.9f));
   for (const Vec3& label : {rollValue, income})
     for (const float x : {-kLabelHalfWidth, kLabelHalfWidth})

@@ -55,8 +55,8 @@ Text& Title(GameObject& window, std::string text) {
   return ui::Label(window, "TxtTitle", "popup.TxtTitle", kTop, {0, -100}, {600, 110}, 68, std::move(text));
 }
 
-Text& Description(GameObject& window, std::string text) {
-  return ui::Label(window, "TxtDescription", "popup.TxtDescription", kCenter, {0, -120}, {760, 80}, 44,
+Text& Description(GameObject& window, std::string text, float y = -120.0f) {
+  return ui::Label(window, "TxtDescription", "popup.TxtDescription", kCenter, {0, y}, {760, 80}, 44,
                    std::move(text));
 }
 
@@ -78,8 +78,11 @@ Text& Multiplier(GameObject& window) {
                    96);
 }
 
+// A timed offer reads top-down as a sentence: "X3", "MORE MONEY FOR", "30 sec".
+constexpr float kTimedDescriptionY = -50.0f;
+
 Text& TimeLabel(GameObject& window) {
-  return ui::Label(window, "TxtTimeValue", "popup.TxtTimeValue", kCenter, {0, -40}, {400, 80}, 56);
+  return ui::Label(window, "TxtTimeValue", "popup.TxtTimeValue", kCenter, {0, -150}, {400, 80}, 56);
 }
 
 void Timed(GameObject& root, std::string title, std::string icon, std::string description) {
@@ -89,8 +92,8 @@ void Timed(GameObject& root, std::string title, std::string icon, std::string de
   Title(window, std::move(title));
   Picture(window, "Icon", kTop, {0, -330}, {260, 260}, std::move(icon));
   offer.TxtMultiplierValue = &Multiplier(window);
+  Description(window, std::move(description), kTimedDescriptionY);
   offer.TxtTimeValue = &TimeLabel(window);
-  Description(window, std::move(description));
   ClaimAndClose(window, offer);
 }
 
@@ -130,8 +133,8 @@ void AutoClick(GameObject& root) {
   offer.Icon = &Picture(window, "Icon", kTop, {0, -330}, {260, 260}, "icon_autoclick");
   offer.x5Icon = &Picture(window, "X5Icon", kTop, {0, -330}, {260, 260}, "icon_autoclick_x5");
   offer.TxtMultiplierValue = &Multiplier(window);
+  offer.TxtDescription = &Description(window, "", kTimedDescriptionY);
   offer.TxtTimeValue = &TimeLabel(window);
-  offer.TxtDescription = &Description(window, "");
   ClaimAndClose(window, offer);
 }
 

@@ -65,8 +65,10 @@ const RopeReelMaterial& RopeMaterials::Special() {
   return special;
 }
 
+// A stitch still to knit: a flat mid slate with no wool weave, unlike every rope colour (the palest of
+// which, cotton white, it used to all but match). The stitch is also drawn smaller (KnitPoint).
 const Material* RopeMaterials::DefaultKnitting() {
-  static const Material m{"Knit default", Color::FromHex(0xDDDDDD), "knit"};
+  static const Material m{"Knit default", Color::FromHex(0x7F8C99), "plain"};
   return &m;
 }
 

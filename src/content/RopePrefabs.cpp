@@ -126,9 +126,11 @@ const RopeTemplates& Templates() {
 
 }  // namespace
 
+// The first skin is a darker wood: the first rolls are of pale rope, and on a light spool under the beige
+// sky of the second map they hardly showed.
 const std::vector<const Material*>& ReelSkinMaterials() {
   static const std::array<Material, kReelSkinCount> skins = {
-      {{"Skin Birch", Color::FromHex(0xD9B98B), "wood"},
+      {{"Skin Walnut", Color::FromHex(0x96643C), "wood"},
        {"Skin Steel", Color::FromHex(0x9EA7AD), "metal"},
        {"Skin Candy", Color::FromHex(0xF7A1C4), "candy"},
        {"Skin Gold", Color::FromHex(0xD4AF37), "gold"}}};

@@ -185,7 +185,8 @@ LayoutCheck::Report LayoutCheck::Check(Scene& scene) {
   for (size_t i = 0; i < report.elements.size(); ++i) {
     const Element& a = report.elements[i];
     if (a.kind == Kind::TouchTarget) continue;
-    if (!Inside(a.rect, report.safe)) report.outside.push_back(a.name);
+    // A full-screen layer (a dim that closes its panel when tapped) covers the unsafe edges on purpose.
+    if (!Inside(a.rect, report.safe) && !Inside(report.screen, a.rect)) report.outside.push_back(a.name);
     for (size_t j = i + 1; j < report.elements.size(); ++j) {
       const Element& b = report.elements[j];
       if (b.kind == Kind::TouchTarget || !Overlapping(a.rect, b.rect)) continue;

@@ -18,6 +18,13 @@ void KnitPoint::SetMaterials(const std::vector<const Material*>& materials) {
   if (MResultRope) MResultRope->Initialize(materials);
   const GameConfigManager* config = GameConfigManager::Instance;
   ReelIndex = config ? config->MaterialToRopeLevel(materials.front()) : -1;
+  const bool unknitted = config && materials.front() == config->DefaultKnittingMaterial;
+  if (unknitted) {
+    StopSequence(scaleSequence_);
+    transform().setLocalScale(Vec3(kToDoScale));
+  } else if (!IsScaling()) {
+    transform().setLocalScale(Vec3(1.0f));
+  }
 }
 
 void KnitPoint::AnimateScaleUp() {

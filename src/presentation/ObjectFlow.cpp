@@ -20,6 +20,16 @@ void FlowObject::Init(const Vec3& start, const Vec3& legTarget, float duration, 
   curveY = &legCurveY;
 }
 
+namespace {
+
+// Objects fly in the x/y plane and keep their depth, so arrival is judged there: a flow started from a
+// screen point that carries the camera's depth would otherwise never arrive and stay at its target.
+float PlaneDistance(const Vec3& a, const Vec3& b) {
+  return glm::distance(Vec2(a.x, a.y), Vec2(b.x, b.y));
+}
+
+}  // namespace
+
 float ObjectFlow::Duration(float speed) {
   return speed > 0.0f ? 1.0f / speed : 0.0f;
 }
@@ -90,8 +100,8 @@ bool ObjectFlow::Step(FlowObject& object, float dt, const Vec3& finalTarget) {
   const Vec3 next(object.startPosition.x + object.curveX->Evaluate(p) * object.direction.x,
                   object.startPosition.y + object.curveY->Evaluate(p) * object.direction.y, now.z);
   object.transform->setPosition(next);
-  if (glm::distance(next, object.target) >= kArrivalDistance) return true;
-  if (glm::distance(object.target, finalTarget) < kArrivalDistance) return false;
+  if (PlaneDistance(next, object.target) >= kArrivalDistance) return true;
+  if (PlaneDistance(object.target, finalTarget) < kArrivalDistance) return false;
   object.Init(next, finalTarget, random_.Range(Duration(MaxSpeed), Duration(MinSpeed)), FlowCurveX,
               FlowCurveY);
   return true;

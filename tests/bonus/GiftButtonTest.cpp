@@ -100,6 +100,17 @@ TEST_F(GiftButtonTest, TheFirstThreeGiftsAreReelDesignsAndTheNextOnesMoney) {
   }
 }
 
+TEST_F(GiftButtonTest, ReadyGoesWithTheTapNotAMomentAfterTheBox) {
+  BootQuiet(R"(, "GiftBoxFirstTime": 1, "GiftBoxTimer": 2)");
+  ASSERT_TRUE(WaitUntilReady(10));
+  ASSERT_TRUE(Run(std::string("press ") + kTap)["ok"]);
+  for (int step = 0; step < 100 && Gift()["state"] == "OPENING"; ++step) {
+    ASSERT_NE(Timer(), "READY!") << "step " << step;
+    game().Advance(0.05);
+  }
+  EXPECT_NE(Gift()["state"], "OPENING");
+}
+
 TEST_F(GiftButtonTest, AfterAGiftTheNextBoxComesFifteenSecondsLaterWithAFreshCountdown) {
   BootQuiet(R"(, "GiftBoxFirstTime": 1, "GiftBoxTimer": 300)");
   OpenOneGift(302);

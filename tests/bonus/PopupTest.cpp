@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/GameConfigManager.h"
 #include "frame/TextUtility.h"
 #include "knitting/MenuKnitting.h"
@@ -84,6 +85,26 @@ TEST_F(PopupTest, AutoClickOfferTexts) {
     EXPECT_EQ(Text("popup.TxtDescription"), c.description);
     EXPECT_EQ(popup->Find("Window/X5Icon")->activeSelf(), c.x5);
     EXPECT_EQ(popup->Find("Window/Icon")->activeSelf(), !c.x5);
+    game().scene().Destroy(*popup);
+    game().Frame();
+  }
+}
+
+// Every timed offer reads top-down as one sentence: multiplier, what it does, for how long.
+TEST_F(PopupTest, TimedOffersReadTopDown) {
+  BootAndStart();
+  using Make = GameObject* (FactoryPopup::*)(PopupClaimCallback, PopupCloseCallback, int, int);
+  const Make makers[] = {&FactoryPopup::XMoneyPopup, &FactoryPopup::AutoClickPopup,
+                         &FactoryPopup::XSpeedPopup, &FactoryPopup::SpecialRopeAddPopup};
+  for (Make make : makers) {
+    GameObject* popup = (Factory().*make)(Claim(), Close(), 3, 30);
+    ASSERT_NE(popup, nullptr);
+    const std::string name = Popup()["template"];
+    const float multiplier = UIRectOf(*popup->Find("Window/TxtMultiplierValue")).Center().y;
+    const Rect description = UIRectOf(*popup->Find("Window/TxtDescription"));
+    const Rect time = UIRectOf(*popup->Find("Window/TxtTimeValue"));
+    EXPECT_GT(multiplier, description.y + description.height) << name;
+    EXPECT_GT(description.y, time.y + time.height) << name;
     game().scene().Destroy(*popup);
     game().Frame();
   }

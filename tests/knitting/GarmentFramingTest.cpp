@@ -15,6 +15,7 @@
 #include "knitting/KnitFixture.h"
 #include "knitting/KnitPoint.h"
 #include "knitting/KnittingReel.h"
+#include "knitting/UIKnitItemColor.h"
 #include "presentation/CameraManager.h"
 
 namespace lumora {
@@ -55,7 +56,7 @@ class GarmentFramingTest : public test::KnitFixture {
   }
 };
 
-TEST_F(GarmentFramingTest, EveryGarmentFillsTheViewBetweenHintAndReelsAndShowsWholeInThePicture) {
+TEST_F(GarmentFramingTest, EveryGarmentFillsTheViewBetweenHintAndPaletteAndShowsWholeInThePicture) {
   Start();
   SetRope(5000.0f);
   Enter();
@@ -72,7 +73,12 @@ TEST_F(GarmentFramingTest, EveryGarmentFillsTheViewBetweenHintAndReelsAndShowsWh
     reelTop = std::max(reelTop,
                        view->WorldToScreenPoint(reel->transform().position() + Vec3(0, 0.25f, 0), kScreen).y);
   ASSERT_LT(reelTop, hintBottom);
-  const float band = hintBottom - reelTop;
+  // The reels stand behind the colour buttons, so the palette's top edge is what the garment must clear.
+  ASSERT_TRUE(Menu().ColorsParent);
+  const Rect palette = UIRectOf(*Menu().ColorsParent);
+  const float below = std::max(reelTop, palette.y + palette.height);
+  ASSERT_LT(below, hintBottom);
+  const float band = hintBottom - below;
 
   const int garments = FactoryKnitting::Instance->Count();
   ASSERT_GT(garments, 1);
@@ -83,7 +89,7 @@ TEST_F(GarmentFramingTest, EveryGarmentFillsTheViewBetweenHintAndReelsAndShowsWh
     SCOPED_TRACE("garment " + std::to_string(i) + " of " + std::to_string(Knitting().MItem->StitchCount()));
 
     const Bounds shown = GarmentOn(*view, kScreen);
-    EXPECT_GT(shown.bottom, reelTop) << "over the reels";
+    EXPECT_GT(shown.bottom, below) << "over the palette and the reels";
     EXPECT_LT(shown.top, hintBottom) << "under the hint";
     EXPECT_GT(shown.left, 0.0f);
     EXPECT_LT(shown.right, kScreen.x);
@@ -97,6 +103,30 @@ TEST_F(GarmentFramingTest, EveryGarmentFillsTheViewBetweenHintAndReelsAndShowsWh
     EXPECT_LE(shared.right, CameraManager::kPictureX + CameraManager::kPictureSize);
     EXPECT_GE(shared.bottom, CameraManager::kPictureY);
     EXPECT_LE(shared.top, CameraManager::kPictureY + CameraManager::kPictureSize);
+  }
+}
+
+// One palette shows: the colour buttons. Each 3D reel stands right behind its button, also once the view
+// has been turned, so the rope the needle knits with runs out from behind the colour in use.
+TEST_F(GarmentFramingTest, EachReelStandsBehindItsColourButton) {
+  Start();
+  SetRope(5000.0f);
+  Enter();
+  game().Advance(0.5);
+  const Camera* view = CameraManager::Instance->KnittingCamera->GetComponentInChildren<Camera>();
+  ASSERT_TRUE(view);
+  ASSERT_EQ(Knitting().KnittingReels.size(), Menu().UIKnitItemColors.size());
+  for (int turn = 0; turn < 2; ++turn) {
+    for (size_t i = 0; i < Knitting().KnittingReels.size(); ++i) {
+      const Vec3 at = view->WorldToScreenPoint(Knitting().KnittingReels[i]->transform().position(), kScreen);
+      const Rect button = UIRectOf(Menu().UIKnitItemColors[i]->gameObject());
+      EXPECT_TRUE(button.Contains(Vec2(at)))
+          << "reel " << i << " at " << at.x << "," << at.y << " turn " << turn;
+    }
+    // A drag turns the view; the reels follow their buttons.
+    Run("down MenuKnitting.Touch 540 1000");
+    Run("up MenuKnitting.Touch 540 1300");
+    game().Advance(0.2);
   }
 }
 

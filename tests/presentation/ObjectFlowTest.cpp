@@ -139,6 +139,15 @@ TEST_F(ObjectFlowTest, EveryObjectReachesTheTargetAndReturnsToThePool) {
     EXPECT_LT(glm::distance(child->transform().position(), kTarget), ObjectFlow::kArrivalDistance);
 }
 
+// A sale starts the flow at the rolls' screen point, whose z is their depth before the camera: the icons
+// keep that depth in flight and must still arrive and leave, not sit at the totals for good.
+TEST_F(ObjectFlowTest, AFlowStartedAtAScreenPointWithDepthStillArrives) {
+  flow->transform().setLocalPosition(kOrigin + Vec3(0.0f, 0.0f, 14.5f));
+  flow->Flow();
+  EXPECT_NE(RunUntilIdle(90), -1);
+  EXPECT_EQ(ActiveProjectiles(), 0u);
+}
+
 TEST_F(ObjectFlowTest, SecondFlowReusesTheObjectsOfTheFirst) {
   flow->Flow();
   const std::vector<Transform*> first = AirborneTransforms();

@@ -200,6 +200,28 @@ TEST_F(AdvertisingTest, TheOverlayCountsDownThenOffersItsCloseButton) {
   EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Finished)}));
 }
 
+TEST_F(AdvertisingTest, OnceTheRewardIsEarnedSkipIsGoneAndOnlyClosingIsLeftWhichGrants) {
+  DesktopAdvertisingWrapper ads(1, 0.0);
+  Init(ads);
+  ads.ShowRewarded("RW_Bonus_AutoClick_Button");
+  const Vec2 skip = AdOverlay::SkipRect().Center();
+  // Pressed on skip in the countdown's last moment, released once earned: no skip any more.
+  ads.Advance(AdOverlay::kCountdownSeconds - 0.1);
+  ads.PointerDown(skip);
+  ads.Advance(0.2);
+  ads.PointerUp(skip);
+  ads.PointerDown(skip);
+  ads.PointerUp(skip);
+  ads.Pump();
+  EXPECT_TRUE(results.empty());
+  ASSERT_TRUE(ads.Overlay().IsOpen());
+  const Vec2 close = AdOverlay::CloseRect().Center();
+  ads.PointerDown(close);
+  ads.PointerUp(close);
+  ads.Pump();
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(RewardedResult::Finished)}));
+}
+
 TEST_F(AdvertisingTest, SkippingEndsItWithNoRewardAndAReleaseElsewhereOrCancelledDoesNothing) {
   DesktopAdvertisingWrapper ads(1, 0.0);
   Init(ads);

@@ -53,7 +53,7 @@ TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
   ASSERT_TRUE(garment);
   ASSERT_GT(garment->StitchCount(), 10);
   const Color blue = GameConfigManager::Instance->GetRopeReelLevelElement(1).RopeMaterial->color;
-  const Color unknitted = Color::FromHex(0xDDDDDD);
+  const Color unknitted = GameConfigManager::Instance->DefaultKnittingMaterial->color;
 
   PointerHandler* colour = UIInput::FindHandler(client().scene(), "MenuKnitting.UIKnitItemColors[1]");
   ASSERT_TRUE(colour);
@@ -99,6 +99,40 @@ TEST_F(KnittingRenderTest, KnittedStitchesTakeTheChosenRopesColour) {
   ASSERT_GT(left, 4);
   EXPECT_GE(blueKnitted, shown * 9 / 10);
   EXPECT_GE(greyLeft, left * 9 / 10);
+}
+
+// Knitted with the palest rope, cotton white, the done stitches still read apart from those to do at a
+// glance: another colour, no weave, and smaller.
+TEST_F(KnittingRenderTest, DoneAndToDoStitchesDifferAtAGlanceEvenInThePalestRope) {
+  if (!BootKnitting()) GTEST_SKIP() << "no GL context on this machine";
+  KnitItem* garment = Garment();
+  ASSERT_TRUE(garment);
+  PointerHandler* colour = UIInput::FindHandler(client().scene(), "MenuKnitting.UIKnitItemColors[0]");
+  ASSERT_TRUE(colour);
+  Hold(UIRectOf(colour->gameObject()).Center(), 2.0);
+  client().Advance(0.5);
+  const int knitted = garment->CurrentIndex();
+  ASSERT_GT(knitted, 6);
+  ASSERT_LT(knitted + 6, garment->StitchCount());
+  const Frame frame = Grab();
+  const auto mean = [&](int from, int to) {
+    Vec3 sum(0.0f);
+    for (int i = from; i < to; ++i) {
+      const Vec2 at = Project(garment->MPoints[static_cast<size_t>(i)]->transform().position());
+      sum += frame.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    return sum / static_cast<float>(to - from);
+  };
+  const Vec3 done = mean(0, knitted);
+  const Vec3 todo = mean(knitted, garment->StitchCount());
+  EXPECT_GT(glm::length(done - todo), 60.0f);
+  const float doneScale = garment->MPoints.front()->transform().localScale().x;
+  const float todoScale = garment->MPoints.back()->transform().localScale().x;
+  EXPECT_FLOAT_EQ(doneScale, 1.0f);
+  EXPECT_LT(todoScale, 0.75f * doneScale);
+  // Taking the last stitch back makes it one to do again, in look as in count.
+  client().scene().FindObjectOfType<KnittingSystem>()->Undo();
+  EXPECT_LT(garment->MPoints[static_cast<size_t>(knitted - 1)]->transform().localScale().x, 0.75f);
 }
 
 // A finger on a button as the window goes away: the press is cancelled, so the button the player never

@@ -4,14 +4,20 @@
 #include <set>
 
 #include "RenderTestKit.h"
+#include "bonus/BonusManager.h"
 #include "bonus/FactoryPopup.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UIInput.h"
+#include "frame/GameConfigManager.h"
+#include "frame/MainLevelManager.h"
 #include "platform/gl/SpriteStyles.h"
+#include "rope/CustomRoll.h"
 #include "rope/InputReelController.h"
 #include "rope/OutputReelController.h"
+#include "rope/RopeSystemController.h"
+#include "ui/MenuGame.h"
 #include "ui/MenuGlobals.h"
 
 namespace lumora::test {
@@ -26,6 +32,137 @@ class MapRenderTest : public ClientFixture {
     return reels;
   }
 };
+
+// The first reels a player buys are the ones they look for: each of the first four shows its own colour
+// where it stands, none hidden behind the column.
+TEST_F(MapRenderTest, TheFirstReelsBoughtStandInPlainView) {
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  ASSERT_TRUE(MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem);
+  RopeSystemController& map = *MainLevelManager::Instance->ActiveRopeSystem;
+  // Levels whose colours the grey column and the green base cannot pass for.
+  const int levels[] = {1, 5, 9, 3};
+  for (int bought = 1; bought <= 4; ++bought) {
+    map.AddNewInputReel(levels[bought - 1]);
+    client().Advance(1.0);
+    const Frame frame = Grab();
+    for (const InputReelController* reel : Reels()) {
+      const Vec2 at = Project(reel->ReelMesh->position() + Vec3(0.0f, 0.2f, 0.0f));
+      EXPECT_LT(frame.NearestColour(static_cast<int>(at.x), static_cast<int>(at.y), 5,
+                                    Bytes(reel->GetMaterial()->color)),
+                60.0f)
+          << "level " << reel->RopeLevel << " with " << bought << " reels";
+    }
+  }
+}
+
+// The rolls' value stays readable with the map buttons shown: the next-map button and its progress bar
+// hang from the top, where the value used to stand.
+TEST_F(MapRenderTest, TheMapButtonsLeaveTheRollValueInSight) {
+  BootFullMap();
+  WriteDataFile("remote_config.json", R"({"IsNewMapEnable": true, "NewMapButtonShowLevel": 0})");
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(6.0);
+  const Button* next = UIInput::FindButton(client().scene(), "MenuGame.OnClick_NextMap");
+  ASSERT_TRUE(next && next->gameObject().activeInHierarchy());
+  ASSERT_TRUE(MenuGame::Instance);
+  const GameObject* status = MenuGame::Instance->ObjNewMapStatus;
+  ASSERT_TRUE(status && status->activeInHierarchy());
+  const Rect* value = nullptr;
+  for (const auto& label : renderer().Painter().Labels())
+    if (label.text->driverName == "OutputReelController.TxtCurrentMoney") value = &label.ink;
+  ASSERT_TRUE(value);
+  for (const Rect& cover : {UIRectOf(next->gameObject()), UIRectOf(*status)}) {
+    const bool apart = value->x >= cover.x + cover.width || cover.x >= value->x + value->width ||
+                       value->y >= cover.y + cover.height || cover.y >= value->y + value->height;
+    EXPECT_TRUE(apart) << "the roll value lies under a map button";
+  }
+}
+
+// Map 1 has a beige sky: the first rolls there, of the first reel's pale rope, stand out plainly against
+// the spool they wind on.
+TEST_F(MapRenderTest, NewRollsStandOutOnTheSpoolOfMapOne) {
+  WriteDataFile(
+      "InputReelSave1.json",
+      R"({"InputReelGroups":[{"Index":1,"ReelMeshIndex":0,"SlotCount":12,"InputReels":[{"ReelLevel":0}]}]})");
+  {
+    auto prefs = SqlitePreferenceStore::Open(folder_.path() / "prefs.sqlite3");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("PREF_CURRENT_ROPE_SYSTEM", 1);
+    prefs->SetInt("PREF_MAP_UPGRADE_LEVEL", 1);
+  }
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  ASSERT_TRUE(MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem);
+  RopeSystemController& map = *MainLevelManager::Instance->ActiveRopeSystem;
+  ASSERT_EQ(map.Index(), 1);
+  OutputReelController& reel = *map.MOutputReelController;
+  for (int i = 0; i < 300 && reel.RollCount() < 2; ++i) Tap({540, 1000});
+  ASSERT_GE(reel.RollCount(), 2);
+  client().Advance(0.2);
+  const Frame frame = Grab();
+  const Vec3 rope = Bytes(GameConfigManager::Instance->GetRopeReelLevelElement(0).RopeMaterial->color);
+  // The first roll is drawn in its rope's colour...
+  const Vec2 roll = Project(reel.Rolls.front()->transform().position());
+  EXPECT_LT(frame.NearestColour(static_cast<int>(roll.x), static_cast<int>(roll.y), 12, rope), 45.0f);
+  // ...and the bare spool beside it, which every roll of the line winds against, is plainly darker than
+  // that pale rope (and than the beige sky), not a shade of it: a light birch spool was.
+  const Vec2 bare = Project(reel.transform().position() + Vec3(-0.3f, 0.0f, 0.0f));
+  const int x = static_cast<int>(bare.x);
+  const int y = static_cast<int>(bare.y);
+  const float spool = frame.MeanLuminance(x - 20, y - 12, x + 20, y + 12);
+  const float pale = 0.3f * rope.x + 0.59f * rope.y + 0.11f * rope.z;
+  EXPECT_LT(spool, pale - 120.0f) << spool << " " << pale;
+}
+
+// A scripted run can watch a test advertisement to its end with the overlay's own buttons: the bonus a
+// button asked for runs once the advertisement is closed.
+TEST_F(MapRenderTest, AScriptedPressClosesTheTestAdvertisementAndTheBonusRuns) {
+  BootFullMap();
+  WriteDataFile("remote_config.json", R"({"BonusButtonPeriod": 1, "PopUpTimeFirst": 9999})");
+  ClientOptions options;
+  options.dataDir = folder_.path().string();
+  // Small and short: only the buttons' timing matters here.
+  options.windowWidth = 270;
+  options.windowHeight = 480;
+  options.frames = 9 * 60;
+  options.presses = {{"UIBonusButtonItem[0].OnClick", 2.0},
+                     {std::string(DesktopClient::kAdSkip), 3.0},  // mid-countdown: skip is still offered
+                     {"UIBonusButtonItem[0].OnClick", 3.5},
+                     {std::string(DesktopClient::kAdClose), 8.7}};
+  client_ = std::make_unique<DesktopClient>(options);
+  if (!client_->Start()) GTEST_SKIP() << "no GL context on this machine";
+  ASSERT_EQ(client().Run(), 0);
+  const auto& asked = client().platform().Ads().Requested();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(client().platform().Ads().Overlay().IsOpen());
+  ASSERT_TRUE(BonusManager::Instance);
+  EXPECT_TRUE(BonusManager::Instance->IsAutoClickActive);
+}
+
+// Every half turn the money point's "+$" rises; it never lands on the income-per-second label.
+TEST_F(MapRenderTest, TheMoneyPointsPlusNeverLandsOnTheIncomeLabel) {
+  BootFullMap();
+  LUMORA_BOOT_OR_SKIP(720, 1280);
+  client().Advance(1.0);
+  int seen = 0;
+  for (int i = 0; i < 60; ++i) {
+    Tap({540, 1000});  // speeds the rotor: a payment every second or so
+    const Rect* perSec = nullptr;
+    for (const auto& label : renderer().Painter().Labels())
+      if (label.text->driverName == "InputReelGroup.TxtPerSec") perSec = &label.ink;
+    ASSERT_TRUE(perSec);
+    for (const auto& label : renderer().Painter().Labels()) {
+      if (label.text->text.rfind("+$", 0) != 0 || label.text->color.a < 0.05f) continue;
+      ++seen;
+      const Rect& plus = label.ink;
+      const bool apart = plus.x >= perSec->x + perSec->width || perSec->x >= plus.x + plus.width ||
+                         plus.y >= perSec->y + perSec->height || perSec->y >= plus.y + plus.height;
+      EXPECT_TRUE(apart) << label.text->text << " on the income label at step " << i;
+    }
+  }
+  EXPECT_GT(seen, 5);
+}
 
 TEST_F(MapRenderTest, ReelsShowTheirRopeColoursWhereTheRingPutsThem) {
   BootFullMap();

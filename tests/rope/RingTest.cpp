@@ -52,9 +52,9 @@ TEST_F(RingTest, ReelsSpreadEvenlyAndANewReelGoesLast) {
     AddReels(c.levels);
     EXPECT_EQ(Reels(), c.levels);
     EXPECT_EQ(ReelAngles(), c.angles) << c.levels.size() << " reels";
-    // Each spool's template is turned to its slot's yaw.
+    // Each spool's template is turned to its slot's own yaw on the ring.
     for (size_t i = 0; i < Group().Ropes.size(); ++i)
-      EXPECT_NEAR(Group().Ropes[i]->transform().eulerAngles().y, c.angles[i], 0.1f);
+      EXPECT_NEAR(std::remainder(Yaw(Group().Ropes[i]->transform()) - c.angles[i], 360.0f), 0.0f, 0.1f);
   }
 }
 

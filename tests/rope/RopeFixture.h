@@ -14,6 +14,7 @@
 #include "rope/InputReelController.h"
 #include "rope/InputReelGroup.h"
 #include "rope/OutputReelController.h"
+#include "rope/ReelSlot.h"
 #include "rope/RopeSystemController.h"
 #include "support/GameFixture.h"
 
@@ -54,13 +55,24 @@ class RopeFixture : public GameFixture {
   }
   std::vector<int> Reels() { return State()["reels"].get<std::vector<int>>(); }
 
-  // Ring angle of each reel's spool, degrees in [0, 360).
+  // Heading of a transform's forward about the vertical, degrees: free of how Euler angles split a turn.
+  static float Yaw(const Transform& t) {
+    const Vec3 forward = t.rotation() * Vec3(0.0f, 0.0f, 1.0f);
+    return glm::degrees(std::atan2(forward.x, forward.z));
+  }
+  // How far the map turns the ring of slots about the vertical (0 when the slots sit on the group itself).
+  float RingYaw() {
+    const Transform* ring =
+        Group().ReelSlots.empty() ? nullptr : Group().ReelSlots.front()->transform().parent();
+    return ring ? Yaw(*ring) - Yaw(Group().transform()) : 0.0f;
+  }
+  // Ring angle of each reel's spool, degrees in [0, 360), measured on the ring itself.
   std::vector<float> ReelAngles() {
     std::vector<float> angles;
     for (const InputReelController* reel : Group().Ropes) {
       const Vec3 p = reel->BottomTip->position() - Group().transform().position();
-      float a = glm::degrees(std::atan2(p.x, p.z));
-      if (a < -0.01f) a += 360.0f;
+      float a = std::fmod(glm::degrees(std::atan2(p.x, p.z)) - RingYaw() + 720.0f, 360.0f);
+      if (a > 359.95f) a -= 360.0f;
       angles.push_back(std::round(a * 10.0f) / 10.0f);
     }
     return angles;

@@ -17,6 +17,8 @@
 #include "knitting/KnittingSystem.h"
 #include "persistence/SaveSystem.h"
 #include "presentation/ObjectFlow.h"
+#include "rope/InputReelGroup.h"
+#include "rope/MoneyPoint.h"
 
 namespace lumora {
 namespace {
@@ -286,6 +288,53 @@ TEST_F(MenuGameTest, EveryShownHudButtonTakesAFingerAtItsCentre) {
   EXPECT_EQ(Menu().GetUIBonusButton(9), nullptr);
 }
 
+// A tap on a bonus button starts an advertisement, so each one wears the advertisement badge; the
+// multiplied ones show what they grant, the same figure their tap asks for.
+TEST_F(MenuGameTest, BonusButtonsWearTheAdBadgeAndShowTheMultiplierTheyGrant) {
+  // Variable slots, so the add-slot button has slots left to offer.
+  BootWith(R"({"IsSlotAddEnabled": true})");
+  BonusManager& bonus = *BonusManager::Instance;
+  bonus.IsMoney2xCanShow = bonus.IsAutoClickCanShow = bonus.IsSpeedUpCanShow = true;
+  bonus.IsAddSpecialRopeCanShow = bonus.IsScaleSlotCanShow = true;
+  Map().AddNewInputReel(0);
+  Menu().RefreshUpgrades();
+  for (int i : {0, 1, 3, 4, 5}) {
+    GameObject* button = Menu().GetUIBonusButton(i);
+    ASSERT_TRUE(button && button->activeInHierarchy()) << i;
+    GameObject* badge = button->Find("Ads");
+    ASSERT_TRUE(badge) << i;
+    EXPECT_TRUE(badge->activeInHierarchy()) << i;
+    EXPECT_EQ(badge->GetComponent<Image>()->sprite, "badge_ad") << i;
+  }
+  const auto labels = State()["labels"];
+  EXPECT_EQ(labels["UIBonusButtonItem[1].txtMultiplier"],
+            "X" + std::to_string(BonusManager::kButtonMoneyMultiplier));
+  EXPECT_EQ(labels["UIBonusButtonItem[2].txtMultiplier"],
+            "X" + std::to_string(BonusManager::kButtonSpeedMultiplier));
+  // The x-money button's tap grants the figure it shows.
+  ASSERT_EQ(Run("press UIBonusButtonItem[1].OnClick")["ok"], true);
+  Run("advance 0.1");
+  ASSERT_TRUE(bonus.IsMoneyXActive);
+  const std::string shown = labels["UIBonusButtonItem[1].txtMultiplier"];
+  EXPECT_EQ(shown,
+            "X" + std::to_string(static_cast<int>(Map().MInputReelGroup->MoneyPoint->BonusMultiplier)));
+}
+
+// The settings dim the whole map behind them; a tap on the dimmed map closes them, and reaches nothing
+// under the dim.
+TEST_F(MenuGameTest, TheSettingsDimTheMapAndATapOnItClosesThem) {
+  BootAndStart();
+  ASSERT_EQ(Run("press MenuGame.OnClick_Settings")["ok"], true);
+  const Rect dim = UIRectOf(*Menu().ObjSettings);
+  EXPECT_LE(dim.x, 0.0f);
+  EXPECT_LE(dim.y, 0.0f);
+  EXPECT_GE(dim.x + dim.width, Canvas::kReferenceWidth);
+  EXPECT_GE(dim.y + dim.height, Canvas::kReferenceHeight);
+  EXPECT_EQ(Run("press MenuGame.UpgradeButtons[0].OnClick")["error"], "covered");
+  ASSERT_EQ(Run("press MenuSettings.Dim")["ok"], true);
+  EXPECT_FALSE(Menu().ObjSettings->activeSelf());
+}
+
 TEST_F(MenuGameTest, SettingsOpenAndCloseThroughTheHud) {
   BootAndStart();
   const uint64_t mark = NextEvent();
@@ -328,6 +377,10 @@ TEST_F(MenuGameTest, AutoClickBadgesAndCaption) {
   EXPECT_TRUE(Menu().ObjBonusAutoClick->activeSelf());
   EXPECT_FALSE(Menu().ObjBonusX5AutoClick->activeSelf());
   EXPECT_EQ(State()["labels"]["MenuGame.TxtAutoClick"], "AUTO HOLD");
+  // Text is fitted into its rectangle, so a rectangle inside the screen keeps every letter on it.
+  const Rect caption = UIRectOf(Menu().TxtAutoClick->gameObject());
+  EXPECT_GE(caption.x, 0.0f);
+  EXPECT_LE(caption.x + caption.width, Canvas::kReferenceWidth);
   Menu().SetAutoClickUI(true, 5);
   EXPECT_FALSE(Menu().ObjBonusAutoClick->activeSelf());
   EXPECT_TRUE(Menu().ObjBonusX5AutoClick->activeSelf());

@@ -386,6 +386,20 @@ void DesktopClient::RunDuePresses() {
   for (size_t& next = nextPress_; next < options_.presses.size(); ++next) {
     const ClientOptions::Press& press = options_.presses[next];
     if (press.seconds > clock_ + 1e-9) return;
+    // The test advertisement's own buttons, for scripted runs that watch one to its end.
+    if (press.name == kAdClose || press.name == kAdSkip) {
+      const AdOverlay& overlay = platform_->Ads().Overlay();
+      const bool offered =
+          press.name == kAdClose ? overlay.CanClose() : overlay.IsOpen() && !overlay.CanClose();
+      if (!offered) {
+        Log::Error("client: --press " + press.name + ": the advertisement does not offer it now");
+        continue;
+      }
+      const Vec2 centre = (press.name == kAdClose ? AdOverlay::CloseRect() : AdOverlay::SkipRect()).Center();
+      CanvasPointerDown(centre);
+      CanvasPointerUp(centre);
+      continue;
+    }
     const Button* button = UIInput::FindButton(session_->scene(), press.name);
     if (!button || !button->gameObject().activeInHierarchy()) {
       Log::Error("client: --press " + press.name + ": no such button on screen");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -29,6 +30,9 @@ class UIInput;
 class DesktopClient {
  public:
   static constexpr double kVirtualFrameSeconds = 1.0 / 60.0;
+  // `--press` names of the test advertisement's buttons, offered while it shows them.
+  static constexpr std::string_view kAdClose = "AdOverlay.Close";
+  static constexpr std::string_view kAdSkip = "AdOverlay.Skip";
 
   explicit DesktopClient(ClientOptions options);
   ~DesktopClient();

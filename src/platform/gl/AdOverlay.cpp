@@ -32,10 +32,11 @@ Rect AdOverlay::CloseRect() {
   return {safe.x + safe.width - 170.0f, safe.y + safe.height - 210.0f, 130.0f, 130.0f};
 }
 
+// Once the reward is earned only closing is offered: an advertisement watched to the end always grants,
+// so nothing may throw the reward away.
 AdOverlay::Target AdOverlay::TargetAt(Vec2 p) const {
-  if (CanClose() && CloseRect().Contains(p)) return Target::Close;
-  if (SkipRect().Contains(p)) return Target::Skip;
-  return Target::None;
+  if (CanClose()) return CloseRect().Contains(p) ? Target::Close : Target::None;
+  return SkipRect().Contains(p) ? Target::Skip : Target::None;
 }
 
 void AdOverlay::PointerDown(Vec2 canvasPoint) {

@@ -11,7 +11,8 @@
 namespace lumora {
 
 // The test advertisement shown over the game: it counts down, then offers its close button (the reward
-// is earned); the skip button ends it early with no reward. It takes every finger while it is open.
+// is earned) in place of the skip button, which ends it early with no reward. It takes every finger while
+// it is open.
 class AdOverlay {
  public:
   static constexpr double kCountdownSeconds = 5.0;

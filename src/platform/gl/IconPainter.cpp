@@ -280,9 +280,8 @@ void PaintIcon(UiBatch& batch, SpriteIcon icon, Vec2 centre, float size, const I
       p.Triangle(0.35f, 0.0f, 1.0f, 0.7f, -90.0f, kWhite);
       return;
     case SpriteIcon::MoneyBoost:
-      Coin(p, ctx, -0.1f, 0.1f, 0.7f);
-      p.Circle(0.5f, -0.5f, 0.36f, Color::FromHex(0x2E9E52));
-      Label(p, ctx, "x2", 0.5f, -0.5f, 0.5f, kWhite);
+      // The multiplier is the button's own label: the icon names no number it could contradict.
+      Coin(p, ctx, 0.0f, 0.05f, 0.75f);
       return;
     case SpriteIcon::AutoClick:
       Hand(p, ctx, kWhite);

@@ -231,6 +231,7 @@ void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
     Write("REWARD IN " + seconds + " S", Rect{card.x, card.y + 70, card.width, 90}, 60,
           Color{1, 1, 1, 0.85f});
   }
+  if (overlay.CanClose()) return;
   const Rect skip = AdOverlay::SkipRect();
   batch_.Box(skip, Color{1, 1, 1, 0.16f}, skip.height * 0.5f);
   Write("SKIP", Inset(skip, 14.0f), 52, Color{1, 1, 1, 0.9f});
