@@ -84,6 +84,12 @@ Module.preRun.push(function () {
   });
 });
 
+// When the module was compiled and started, on the page's clock: the first frame's time splits into
+// loading, compiling and the game's own start.
+Module.onRuntimeInitialized = function () {
+  Module.lumoraTimes.runtimeReady = performance.now();
+};
+
 Module.lumoraFirstFrame = function () {
   Module.lumoraTimes.firstFrame = performance.now();
   if (Module.onLumoraFirstFrame) Module.onLumoraFirstFrame();
