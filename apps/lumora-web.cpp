@@ -1,5 +1,6 @@
 // The game in a browser page. The page script mounts the persistent data folder before main runs; main
-// boots the game and hands the frames to the page. lumora_driver answers the driver's line protocol.
+// boots the game and hands the frames to the page. lumora_driver answers the driver's line protocol;
+// lumora_pause and lumora_resume are the page leaving and coming back to the screen.
 #include <emscripten/emscripten.h>
 
 #include <exception>
@@ -33,6 +34,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_driver(const char* line) {
     answer = nlohmann::ordered_json{{"ok", false}, {"error", e.what()}}.dump();
   }
   return answer.c_str();
+}
+
+// The page script calls these as the page is hidden or put away, and shown again.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_pause() {
+  if (client) client->Pause();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_resume() {
+  if (client) client->Resume();
 }
 
 int main() {

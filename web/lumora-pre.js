@@ -1,5 +1,6 @@
-// Page glue linked in front of the game: the persistent data folder, its flushes, downloads and the
-// first-frame mark. The page (index.html) defines Module before this runs.
+// Page glue linked in front of the game: the persistent data folder and its flushes, the phone's services
+// (share sheet, vibration, sound unlocked by the first touch), leaving and coming back to the screen, and
+// the first-frame mark. The page (lumora.js) defines Module before this runs.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 Module.lumoraTimes = Module.lumoraTimes || {};
@@ -83,18 +84,25 @@ Module.preRun.push(function () {
   });
 });
 
+// When the module was compiled and started, on the page's clock: the first frame's time splits into
+// loading, compiling and the game's own start.
+Module.onRuntimeInitialized = function () {
+  Module.lumoraTimes.runtimeReady = performance.now();
+};
+
 Module.lumoraFirstFrame = function () {
   Module.lumoraTimes.firstFrame = performance.now();
   if (Module.onLumoraFirstFrame) Module.onLumoraFirstFrame();
 };
 
-Module.lumoraOfferDownload = function (path, name) {
-  var bytes;
-  try {
-    bytes = FS.readFile(path);
-  } catch (e) {
-    console.error('lumora: the shared picture ' + path + ' cannot be read: ' + e);
-    return;
+Module.lumoraOfferDownload = function (path, name, bytes) {
+  if (!bytes) {
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      console.error('lumora: the shared picture ' + path + ' cannot be read: ' + e);
+      return;
+    }
   }
   var url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
   var link = document.createElement('a');
@@ -106,3 +114,125 @@ Module.lumoraOfferDownload = function (path, name) {
   setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
   Module.lumoraLastDownload = name;
 };
+
+// The phone's share sheet where the browser can share a PNG file, the download everywhere else. The
+// answer is only logged: a cancelled share leaves the game as it was.
+Module.lumoraSharePicture = function (path, name, subject, text, link) {
+  var bytes;
+  try {
+    bytes = FS.readFile(path);
+  } catch (e) {
+    console.error('lumora: the shared picture ' + path + ' cannot be read: ' + e);
+    return;
+  }
+  var files = null;
+  try {
+    files = [new File([bytes], name, { type: 'image/png' })];
+  } catch (e) {
+    files = null;
+  }
+  var canShare = false;
+  try {
+    canShare = !!(files && navigator.share && navigator.canShare && navigator.canShare({ files: files }));
+  } catch (e) {
+    canShare = false;
+  }
+  if (!canShare) {
+    Module.lumoraOfferDownload(path, name, bytes);
+    return;
+  }
+  Module.lumoraShareSheets = (Module.lumoraShareSheets || 0) + 1;
+  navigator.share({ files: files, title: subject, text: link ? text + ' ' + link : text }).then(function () {
+    console.info('lumora: the picture went to the share sheet');
+  }, function (e) {
+    if (e && e.name === 'AbortError') {
+      console.info('lumora: the share was cancelled');
+      return;
+    }
+    console.info('lumora: the share sheet refused the picture (' + e + '); offering it as a download');
+    Module.lumoraOfferDownload(path, name, bytes);
+  });
+};
+
+// One pulse of the game's trains; the game asks only while vibration is switched on.
+Module.lumoraVibrate = function (milliseconds) {
+  if (document.hidden || typeof navigator.vibrate !== 'function') return;
+  try {
+    navigator.vibrate(milliseconds);
+  } catch (e) {
+    // A browser that refuses (no touch yet, or a frame without the right) simply does not vibrate.
+  }
+};
+
+// Sound: browsers keep a page's audio locked until the player touches it, and a touch that starts is not
+// yet a touch that counts, so every context is resumed on the releases and keys that do count, until it
+// plays. While the page is hidden the contexts are suspended, and resumed when it is shown again.
+Module.lumoraAudio = {
+  contexts: [],
+  hidden: false,
+  resume: function () {
+    var a = Module.lumoraAudio;
+    if (a.hidden) return;
+    a.contexts.forEach(function (ctx) {
+      if (ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
+    });
+  },
+  suspend: function () {
+    Module.lumoraAudio.contexts.forEach(function (ctx) {
+      if (ctx.state === 'running') ctx.suspend().catch(function () {});
+    });
+  }
+};
+(function () {
+  var Native = window.AudioContext || window.webkitAudioContext;
+  if (!Native) return;
+  var Tracked = function (options) {
+    var ctx = new Native(options);
+    Module.lumoraAudio.contexts.push(ctx);
+    return ctx;
+  };
+  Tracked.prototype = Native.prototype;
+  window.AudioContext = Tracked;
+  if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, Module.lumoraAudio.resume, { capture: true, passive: true });
+  });
+})();
+
+// Leaving the screen: hidden (another app, the lock key) or put away (closed, navigated off, kept for the
+// back button). The game pauses and writes everything out, since a page in the background may be ended
+// without another word; shown again, it goes on. No unload handler: it would keep the page out of the
+// browser's back-button cache.
+Module.lumoraLife = {
+  running: false,
+  away: false,
+  leave: function () {
+    var life = Module.lumoraLife;
+    life.away = true;
+    Module.lumoraAudio.hidden = true;
+    Module.lumoraAudio.suspend();
+    if (life.running) Module._lumora_pause();
+  },
+  back: function () {
+    var life = Module.lumoraLife;
+    if (document.visibilityState === 'hidden') return;
+    life.away = false;
+    Module.lumoraAudio.hidden = false;
+    Module.lumoraAudio.resume();
+    if (life.running) Module._lumora_resume();
+  }
+};
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') Module.lumoraLife.leave();
+  else Module.lumoraLife.back();
+});
+window.addEventListener('pagehide', Module.lumoraLife.leave);
+window.addEventListener('pageshow', function (e) {
+  if (e.persisted) Module.lumoraLife.back();
+});
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  Module.lumoraLife.running = true;
+  // Hidden while it loaded: the game starts paused.
+  if (document.visibilityState === 'hidden') Module.lumoraLife.leave();
+});

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "RenderTestKit.h"
 #include "engine/Scene.h"
@@ -17,6 +18,7 @@
 #include "knitting/KnitItem.h"
 #include "knitting/KnitPoint.h"
 #include "knitting/KnittingSystem.h"
+#include "persistence/SaveSystem.h"
 #include "presentation/CameraManager.h"
 
 namespace lumora::test {
@@ -163,6 +165,12 @@ TEST_F(KnittingRenderTest, LeavingTheWindowWithAFingerOnAButtonClicksNothing) {
     EXPECT_EQ(client().input().PressedButton(), nullptr);
     client().CanvasPointerUp(centre);
     client().Advance(0.2);
+    // Back on the screen: the view the pause closed is open again, still the knitting one.
+    SDL_Event back{};
+    back.type = SDL_WINDOWEVENT;
+    back.window.event = static_cast<Uint8>(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_EQ(SDL_PushEvent(&back), 1);
+    client().Advance(0.2);
     EXPECT_TRUE(knitting->IsActive()) << "the home button was never released";
   }
   // Back on screen, a whole press works again.
@@ -171,8 +179,8 @@ TEST_F(KnittingRenderTest, LeavingTheWindowWithAFingerOnAButtonClicksNothing) {
   EXPECT_FALSE(knitting->IsActive());
 }
 
-// Minimised with a finger on a colour: the finger lets go, knitting stops, and closing the window keeps
-// every stitch the rope was paid for.
+// Minimised with a finger on a colour: the finger lets go, knitting stops, every stitch the rope was paid
+// for is written at once (a phone may end the game from there), and closing the window keeps them.
 TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheStitches) {
   LUMORA_REQUIRE_CLIENT(BootKnitting());
   KnitItem* garment = Garment();
@@ -192,6 +200,9 @@ TEST_F(KnittingRenderTest, LeavingTheScreenLetsGoOfTheFingerAndClosingKeepsTheSt
   EXPECT_FALSE(client().input().IsPointerDown());
   EXPECT_LE(garment->CurrentIndex(), knitted + 1) << "nothing knits on unseen";
   const int kept = garment->CurrentIndex();
+  const std::optional<DataKnitSystem> written = SaveSystem::ReadKnitSystem();
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->ItemKnitIndex, kept) << "the stitches are on disk while the window is away";
 
   client_.reset();
   ASSERT_TRUE(BootKnitting());

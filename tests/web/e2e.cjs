@@ -3,70 +3,16 @@
 // page load to first frame, frames per second of the rope map on software GL).
 // Usage: node tests/web/e2e.cjs <site folder> [figures.json]
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+const { checks, serve, launch, driver, state, waitFirstFrame, centreOf, touch, waitStorageIdle,
+        playToKnitting } = require('./kit.cjs');
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const figuresFile = process.argv[3] || path.join(site, '..', 'figures.json');
-const chromiumPath = process.env.LUMORA_CHROMIUM || '/usr/bin/chromium';
-const root = path.resolve(__dirname, '..', '..');
-
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail === undefined ? '' : ': ' + detail}`);
-  if (!ok) failures++;
-  return ok;
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0', '--quiet'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.on('error', reject);
-    server.stdout.on('data', (chunk) => {
-      const m = /(http:\/\/\S+)/.exec(String(chunk));
-      if (m) resolve({ server, url: m[1] });
-    });
-  });
-}
-
-async function driver(page, line) {
-  return JSON.parse(await page.evaluate((l) => window.lumora.driver(l), line));
-}
-
-async function state(page) {
-  const a = await driver(page, 'state');
-  if (!a.ok) throw new Error('state refused: ' + JSON.stringify(a));
-  return a.state;
-}
-
-async function waitFirstFrame(page) {
-  await page.waitForFunction(() => window.Module && Module.lumoraTimes && Module.lumoraTimes.firstFrame,
-                             null, { timeout: 60000 });
-  return page.evaluate(() => Module.lumoraTimes.firstFrame);
-}
-
-// Where a game object is on the page, in CSS pixels of the viewport.
-async function centreOf(page, name) {
-  const a = await driver(page, 'rect ' + name);
-  if (!a.ok) throw new Error(`no rect for ${name}: ${a.error}`);
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + a.css.x + a.css.width / 2, y: box.y + a.css.y + a.css.height / 2 };
-}
-
-// Real touch events through the browser's input pipeline: press, hold, drag and release.
-async function touch(cdp, type, point) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }] });
-}
-
-async function waitStorageIdle(page) {
-  await page.waitForFunction(() => window.lumora.storageIdle() && Module.lumoraStorage.flushes > 0, null,
-                             { timeout: 15000 });
-}
+const list = checks();
+const check = list.check;
 
 // Distinct colours in a sample of the screenshot: a blank or single-colour picture has one or two.
 async function pictureVariety(page, png) {
@@ -102,13 +48,8 @@ async function main() {
   check(figures.sizes.wasmPlusJs.bytes <= 3 * 1024 * 1024, '.wasm + .js within 3 MB',
         `${figures.sizes.wasmPlusJs.bytes} bytes, ${figures.sizes.wasmPlusJs.gzip} gzipped`);
 
-  const { server, url } = await serve();
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-extensions',
-           '--disable-default-apps', '--mute-audio'],
-  });
+  const { server, url } = await serve(site);
+  const browser = await launch();
   try {
     const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
                                                hasTouch: true, isMobile: true });
@@ -206,16 +147,7 @@ async function main() {
     // On to knitting: buy reels as money comes (closing offers on the way) until the knitting button is
     // there, then go with a real tap.
     const knitStart = Date.now();
-    let k = await state(page);
-    for (let i = 0; i < 200 && !(k.addLevel >= 4 && k.buttons['MenuGame.OnClick_Knitting'] && !k.popup); i++) {
-      const close = Object.keys(k.buttons).find((b) => k.buttons[b] && b.endsWith('OnClick_Close'));
-      if (k.popup && close) await driver(page, 'press ' + close);
-      else if (k.upgrades[0] && k.upgrades[0].status === 'READY') {
-        await driver(page, 'press MenuGame.UpgradeButtons[0].OnClick');
-      }
-      await driver(page, 'advance 5');
-      k = await state(page);
-    }
+    let k = await playToKnitting(page);
     const knit = await centreOf(page, 'MenuGame.OnClick_Knitting');
     await page.touchscreen.tap(knit.x, knit.y);
     await page.waitForTimeout(500);
@@ -250,8 +182,8 @@ async function main() {
   }
   fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
   console.log('figures: ' + JSON.stringify(figures));
-  if (failures) {
-    console.log(`${failures} browser check(s) failed`);
+  if (list.failures) {
+    console.log(`${list.failures} browser check(s) failed`);
     process.exit(1);
   }
 }

@@ -21,14 +21,12 @@
 #include "engine/ui/CanvasScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
-#include "knitting/KnittingSystem.h"
 #include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/gl/ClientScene.h"
 #include "platform/gl/GlRenderer.h"
 #include "presentation/Screenshot.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -179,7 +177,7 @@ void DesktopClient::Background() {
   // A finger held while the game leaves the screen is taken away, so nothing keeps knitting or speeding
   // the rotor up unseen, and the button under it is not clicked.
   CancelPointer();
-  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
+  session_->Pause();
   platform_->FlushFiles();
 }
 
@@ -191,10 +189,7 @@ void DesktopClient::CancelPointer() {
 
 void DesktopClient::Shutdown() {
   if (!session_) return;
-  // Stitches are written only as the knitting view closes (the rope they cost is stored at once), so a
-  // game closed while knitting closes the view first.
-  if (auto* knitting = session_->scene().FindObjectOfType<KnittingSystem>(); knitting && knitting->IsActive())
-    knitting->Deactivate();
+  // As on leaving the screen: the knitting view closes, so its stitches are written.
   Background();
   session_.reset();
   if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
@@ -266,6 +261,7 @@ void DesktopClient::HandleEvent(const SDL_Event& e) {
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         visible_ = true;
+        if (session_ && session_->Paused()) session_->Resume();
       }
       pacer_.Wake(clock_);
       return;

@@ -9,9 +9,12 @@
 #include "engine/Time.h"
 #include "engine/services/PresentationServices.h"
 #include "engine/ui/UIInput.h"
+#include "frame/MainLevelManager.h"
+#include "knitting/KnittingSystem.h"
 #include "platform/gl/DesktopAdvertisingWrapper.h"
 #include "platform/gl/DesktopHaptics.h"
 #include "platform/headless/PlatformServices.h"
+#include "ui/MenuGame.h"
 
 namespace lumora {
 
@@ -58,6 +61,26 @@ void ClientScene::PointerUp(Vec2 p) {
 void ClientScene::PointerCancel() {
   if (std::exchange(overlayFinger_, false)) parts_.ads.PointerCancel();
   input_->PointerCancel();
+}
+
+void ClientScene::Pause() {
+  PointerCancel();
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
+  paused_ = true;
+  // Stitches are written only as the knitting view closes (the rope they cost is stored at once).
+  if (auto* knitting = scene_->FindObjectOfType<KnittingSystem>(); knitting && knitting->IsActive()) {
+    knitting->Deactivate();
+    knittingClosed_ = true;
+  }
+}
+
+void ClientScene::Resume() {
+  paused_ = false;
+  if (!std::exchange(knittingClosed_, false)) return;
+  auto* knitting = scene_->FindObjectOfType<KnittingSystem>();
+  const bool inKnitting = MainLevelManager::Instance &&
+                          MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::KNITTING;
+  if (knitting && !knitting->IsActive() && inKnitting) knitting->Activate();
 }
 
 double ClientScene::Tick(double dt) {

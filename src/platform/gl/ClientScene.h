@@ -46,6 +46,13 @@ class ClientScene {
   // cancelled the touch); held gestures end as on a release.
   void PointerCancel();
 
+  // The game leaves the screen (minimised, page hidden), where the system may end it without a word: the
+  // finger lets go, the menu forgets the hold, and an open knitting view closes so its stitches are
+  // written. Resume reopens that view when the game is still in knitting.
+  void Pause();
+  void Resume();
+  bool Paused() const { return paused_; }
+
   // Callbacks, advertisements, the scene and sound for `dt` seconds; answers the seconds played (dt clamped
   // to 0..kLongestFrame). A rebuilt scene drops whatever the finger held.
   double Tick(double dt);
@@ -61,6 +68,8 @@ class ClientScene {
   std::unique_ptr<UIInput> input_;
   uint64_t loads_ = 0;
   bool overlayFinger_ = false;
+  bool paused_ = false;
+  bool knittingClosed_ = false;  // the pause closed the knitting view
 };
 
 }  // namespace lumora

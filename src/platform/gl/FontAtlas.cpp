@@ -3,16 +3,73 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/persistence/AtomicFile.h"
 
 namespace lumora {
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "the atlas file is written little-endian");
+
 constexpr int kAtlasWidth = 1024;
+constexpr char kAtlasMagic[8] = {'L', 'U', 'M', 'A', 'T', 'L', 'S', '1'};
+// Far beyond what the game's characters fill; a header past these is damage, not a bigger font.
+constexpr uint32_t kMaxAtlasSide = 4096;
+constexpr uint32_t kMaxGlyphs = 4096;
+constexpr uint32_t kMaxKerningPairs = 1u << 20;
+
+struct AtlasHeader {
+  float bakePixels = FontAtlas::kBakePixels;
+  uint32_t padding = FontAtlas::kPadding;
+  uint32_t onEdge = FontAtlas::kOnEdge;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t glyphCount = 0;
+  uint32_t kerningCount = 0;
+  float ascent = 0.0f;
+  float descent = 0.0f;
+  float lineGap = 0.0f;
+  float emPixels = 0.0f;
+};
+
+struct StoredGlyph {
+  uint32_t codepoint = 0;
+  uint32_t visible = 0;
+  float advance = 0.0f;
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+};
+
+struct StoredKerning {
+  uint32_t left = 0;
+  uint32_t right = 0;
+  float advance = 0.0f;
+};
+
+template <typename T>
+void Append(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <typename T>
+bool Take(const std::vector<unsigned char>& bytes, size_t& at, T& value) {
+  if (bytes.size() - at < sizeof(T)) return false;
+  std::memcpy(&value, bytes.data() + at, sizeof(T));
+  at += sizeof(T);
+  return true;
+}
+
+bool KerningOrder(const FontAtlas::KerningPair& a, const FontAtlas::KerningPair& b) {
+  return a.left != b.left ? a.left < b.left : a.right < b.right;
+}
 // Characters past Latin-1 that game texts use.
 constexpr uint32_t kExtras[] = {0x2026, 0x20AC, 0x2190, 0x2192, 0x2191, 0x2193, 0x2605, 0x2713, 0xD7};
 
@@ -103,12 +160,6 @@ void BakeDistances(const stbtt_fontinfo& info, int glyph, float scale, int inkW,
 
 }  // namespace
 
-struct FontAtlas::Font {
-  std::vector<unsigned char> bytes;
-  stbtt_fontinfo info{};
-  float scale = 1.0f;
-};
-
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
@@ -122,33 +173,36 @@ std::filesystem::path FontAtlas::DefaultFontPath() {
   return candidates[0];
 }
 
+std::filesystem::path FontAtlas::BuiltAtlasPath() {
+#ifdef LUMORA_FONT_ATLAS
+  return LUMORA_FONT_ATLAS;
+#else
+  return "lumora-font.atlas";
+#endif
+}
+
 bool FontAtlas::Load(const std::filesystem::path& file) {
-  auto font = std::make_unique<Font>();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("font: cannot read " + file.string() + "; labels are not drawn");
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(file, &error);
+  if (!text) {
+    Log::Error("font: cannot read " + file.string() + " (" + error + "); labels are not drawn");
     return false;
   }
-  in.seekg(0, std::ios::end);
-  font->bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(font->bytes.data()), static_cast<std::streamsize>(font->bytes.size()));
+  std::vector<unsigned char> bytes(text->begin(), text->end());
+  if (bytes.size() >= sizeof(kAtlasMagic) && std::memcmp(bytes.data(), kAtlasMagic, sizeof(kAtlasMagic)) == 0)
+    return LoadBaked(file, bytes);
+  return LoadFont(file, std::move(bytes));
+}
+
+bool FontAtlas::LoadFont(const std::filesystem::path& file, std::vector<unsigned char> bytes) {
+  stbtt_fontinfo info{};
   // Too short to hold a font's tables: never handed to the parser.
-  const int offset = in && font->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(font->bytes.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
+  const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset)) {
     Log::Error("font: " + file.string() + " is not a TrueType font; labels are not drawn");
     return false;
   }
-  font->scale = stbtt_ScaleForPixelHeight(&font->info, kBakePixels);
-  font_ = std::move(font);
-  Bake();
-  loaded_ = true;
-  return true;
-}
-
-void FontAtlas::Bake() {
-  const stbtt_fontinfo& info = font_->info;
-  const float scale = font_->scale;
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   ascent_ = static_cast<float>(ascent) * scale;
@@ -211,6 +265,8 @@ void FontAtlas::Bake() {
   while (height_ < y + shelf + 1) height_ *= 2;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
 
+  latin_ = {};
+  others_.clear();
   for (Baked& b : baked) {
     if (!b.bitmap.empty()) {
       for (int row = 0; row < b.h; ++row)
@@ -222,12 +278,132 @@ void FontAtlas::Bake() {
       b.glyph.v0 = static_cast<float>(b.y + b.h) / static_cast<float>(height_);
       b.glyph.v1 = static_cast<float>(b.y) / static_cast<float>(height_);
     }
-    if (b.codepoint < latin_.size())
-      latin_[b.codepoint] = b.glyph;
-    else
-      others_[b.codepoint] = b.glyph;
+    SetGlyph(b.codepoint, b.glyph);
   }
   missing_ = latin_['?'];
+
+  // Only the baked characters are ever drawn, so their pairs are all the kerning a label can need.
+  kerning_.clear();
+  for (const Baked& left : baked)
+    for (const Baked& right : baked)
+      if (const int k = stbtt_GetGlyphKernAdvance(&info, left.index, right.index); k != 0)
+        kerning_.push_back(KerningPair{left.codepoint, right.codepoint, static_cast<float>(k) * scale});
+  std::sort(kerning_.begin(), kerning_.end(), KerningOrder);
+  loaded_ = true;
+  return true;
+}
+
+void FontAtlas::SetGlyph(uint32_t codepoint, const Glyph& glyph) {
+  if (codepoint < latin_.size())
+    latin_[codepoint] = glyph;
+  else
+    others_[codepoint] = glyph;
+}
+
+// The atlas file: a header of counts and metrics, the glyphs, the kerning pairs, then the distance pixels
+// row by row. Numbers are stored as the machine holds them; both clients run little-endian.
+bool FontAtlas::Save(const std::filesystem::path& file) const {
+  if (!loaded_) {
+    Log::Error("font: nothing loaded to write to " + file.string());
+    return false;
+  }
+  std::string out(kAtlasMagic, sizeof(kAtlasMagic));
+  AtlasHeader header;
+  header.width = static_cast<uint32_t>(width_);
+  header.height = static_cast<uint32_t>(height_);
+  header.glyphCount = 0;
+  header.kerningCount = static_cast<uint32_t>(kerning_.size());
+  header.ascent = ascent_;
+  header.descent = descent_;
+  header.lineGap = lineGap_;
+  header.emPixels = emPixels_;
+  std::vector<StoredGlyph> glyphs;
+  const auto keep = [&](uint32_t codepoint, const Glyph& g) {
+    if (g.advance <= 0.0f && !g.visible && codepoint != ' ') return;
+    glyphs.push_back(StoredGlyph{codepoint, g.visible ? 1u : 0u, g.advance, g.x0, g.y0, g.x1, g.y1, g.u0,
+                                 g.v0, g.u1, g.v1});
+  };
+  for (uint32_t c = 0; c < latin_.size(); ++c) keep(c, latin_[c]);
+  std::vector<uint32_t> extras;
+  for (const auto& [c, g] : others_) extras.push_back(c);
+  std::sort(extras.begin(), extras.end());
+  for (uint32_t c : extras) keep(c, others_.at(c));
+  header.glyphCount = static_cast<uint32_t>(glyphs.size());
+  Append(out, header);
+  for (const StoredGlyph& g : glyphs) Append(out, g);
+  for (const KerningPair& k : kerning_) Append(out, StoredKerning{k.left, k.right, k.advance});
+  out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+  std::string error;
+  if (!WriteFileAtomically(file, out, &error)) {
+    Log::Error("font: cannot write " + file.string() + " (" + error + ")");
+    return false;
+  }
+  return true;
+}
+
+bool FontAtlas::LoadBaked(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+  const auto refuse = [&](std::string_view why) {
+    Log::Error("font: " + file.string() + " is a damaged atlas (" + std::string(why) +
+               "); labels are not drawn");
+    return false;
+  };
+  size_t at = sizeof(kAtlasMagic);
+  AtlasHeader header;
+  if (!Take(bytes, at, header)) return refuse("too short");
+  if (header.bakePixels != kBakePixels || header.padding != static_cast<uint32_t>(kPadding) ||
+      header.onEdge != static_cast<uint32_t>(kOnEdge))
+    return refuse("baked with other settings");
+  if (header.width == 0 || header.height == 0 || header.width > kMaxAtlasSide ||
+      header.height > kMaxAtlasSide || header.glyphCount > kMaxGlyphs ||
+      header.kerningCount > kMaxKerningPairs)
+    return refuse("sizes out of range");
+  const size_t expected = at + header.glyphCount * sizeof(StoredGlyph) +
+                          header.kerningCount * sizeof(StoredKerning) +
+                          static_cast<size_t>(header.width) * header.height;
+  if (bytes.size() != expected) return refuse("wrong length");
+  const auto finite = [](std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  };
+  if (!finite({header.ascent, header.descent, header.lineGap, header.emPixels}) || header.emPixels <= 0.0f)
+    return refuse("bad metrics");
+
+  // Read whole before anything changes, so a damaged file leaves a loaded atlas as it was.
+  std::vector<std::pair<uint32_t, Glyph>> glyphs(header.glyphCount);
+  bool hasMark = false;
+  for (auto& [codepoint, glyph] : glyphs) {
+    StoredGlyph s;
+    Take(bytes, at, s);
+    const bool inAtlas = s.u0 >= 0.0f && s.u1 <= 1.0f && s.v1 >= 0.0f && s.v0 <= 1.0f;
+    if (!finite({s.advance, s.x0, s.y0, s.x1, s.y1, s.u0, s.v0, s.u1, s.v1}) || !inAtlas ||
+        s.codepoint > 0x10FFFF)
+      return refuse("bad glyph");
+    codepoint = s.codepoint;
+    glyph = Glyph{s.advance, s.x0, s.y0, s.x1, s.y1, s.u0, s.v0, s.u1, s.v1, s.visible != 0};
+    hasMark = hasMark || s.codepoint == '?';
+  }
+  if (!hasMark) return refuse("no '?'");
+  std::vector<KerningPair> kerning(header.kerningCount);
+  for (KerningPair& k : kerning) {
+    StoredKerning s;
+    Take(bytes, at, s);
+    if (!std::isfinite(s.advance)) return refuse("bad kerning");
+    k = KerningPair{s.left, s.right, s.advance};
+  }
+  std::sort(kerning.begin(), kerning.end(), KerningOrder);
+  latin_ = {};
+  others_.clear();
+  for (const auto& [codepoint, glyph] : glyphs) SetGlyph(codepoint, glyph);
+  kerning_ = std::move(kerning);
+  width_ = static_cast<int>(header.width);
+  height_ = static_cast<int>(header.height);
+  pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  ascent_ = header.ascent;
+  descent_ = header.descent;
+  lineGap_ = header.lineGap;
+  emPixels_ = header.emPixels;
+  missing_ = latin_['?'];
+  loaded_ = true;
+  return true;
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
@@ -240,10 +416,9 @@ const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
 }
 
 float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
-  if (!font_) return 0.0f;
-  return static_cast<float>(
-             stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
-         font_->scale;
+  const KerningPair key{left, right, 0.0f};
+  const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), key, KerningOrder);
+  return it != kerning_.end() && it->left == left && it->right == right ? it->advance : 0.0f;
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view text, size_t& i) {

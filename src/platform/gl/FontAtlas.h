@@ -3,15 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace lumora {
 
-// One font baked once at start into a signed-distance atlas, so labels stay sharp at any size and can
-// carry an outline. Metrics are in baked pixels; the renderer scales them to the size it draws.
+// One font as a signed-distance atlas, so labels stay sharp at any size and can carry an outline. The
+// build bakes it once into an atlas file (lumora-fontbake), which both clients read at start instead of
+// baking the font every time; a TrueType file can still be baked on the spot. Metrics are in baked pixels;
+// the renderer scales them to the size it draws.
 class FontAtlas {
  public:
   static constexpr float kBakePixels = 48.0f;
@@ -31,10 +32,21 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
+  struct KerningPair {
+    uint32_t left = 0;
+    uint32_t right = 0;
+    float advance = 0.0f;
+  };
+
   // The game's face: DejaVu Sans Bold where the system keeps it.
   static std::filesystem::path DefaultFontPath();
-  // Reads and bakes the font; false with a log line when the file is missing or not a font.
+  // Where the build put the baked atlas (next to the build's programs; a fixed path in the page).
+  static std::filesystem::path BuiltAtlasPath();
+  // Reads a baked atlas file, or reads and bakes a TrueType font, told apart by their first bytes; false
+  // with a log line when the file is missing, damaged or neither.
   bool Load(const std::filesystem::path& file);
+  // Writes the loaded atlas as a file that Load reads back; replaced whole, false with a log line.
+  bool Save(const std::filesystem::path& file) const;
   bool IsLoaded() const { return loaded_; }
 
   // Unknown characters come out as '?'.
@@ -56,10 +68,10 @@ class FontAtlas {
   static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
  private:
-  struct Font;
-  void Bake();
+  bool LoadFont(const std::filesystem::path& file, std::vector<unsigned char> bytes);
+  bool LoadBaked(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
+  void SetGlyph(uint32_t codepoint, const Glyph& glyph);
 
-  std::unique_ptr<Font> font_;
   std::vector<uint8_t> pixels_;
   int width_ = 0;
   int height_ = 0;
@@ -69,6 +81,8 @@ class FontAtlas {
   float emPixels_ = kBakePixels;
   std::array<Glyph, 256> latin_{};
   std::unordered_map<uint32_t, Glyph> others_;
+  // Every pair of baked characters the font moves closer or apart, sorted by (left, right).
+  std::vector<KerningPair> kerning_;
   Glyph missing_;
   bool loaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <chrono>
+#include <filesystem>
 #include <limits>
 
 #include "engine/Log.h"
@@ -35,11 +36,17 @@ void GlRenderer::PrepareFont() {
   if (fontPrepared_) return;
   fontPrepared_ = true;
   const auto start = std::chrono::steady_clock::now();
-  if (!font_.Load(FontAtlas::DefaultFontPath())) return;
+  // The build bakes the atlas; baking the font here is the way out when that file is missing.
+  const std::filesystem::path built = FontAtlas::BuiltAtlasPath();
+  std::error_code ec;
+  const bool haveBuilt = std::filesystem::is_regular_file(built, ec);
+  if (!haveBuilt) Log::Info("renderer: no font atlas at " + built.string() + "; baking the font");
+  const bool read = haveBuilt && font_.Load(built);
+  if (!read && !font_.Load(FontAtlas::DefaultFontPath())) return;
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Log::Info("renderer: font atlas " + std::to_string(font_.Width()) + " x " + std::to_string(font_.Height()) +
-            " baked in " + std::to_string(static_cast<int>(ms)) + " ms");
+            (read ? " read" : " baked") + " in " + std::to_string(static_cast<int>(ms)) + " ms");
 }
 
 bool GlRenderer::Initialize() {

@@ -1,7 +1,5 @@
 #include "platform/web/BrowserStorage.h"
 
-#include <string>
-
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -11,9 +9,6 @@ EM_JS(void, lumora_js_storage_changed, (), {
 });
 EM_JS(void, lumora_js_storage_flush, (), {
   if (Module.lumoraStorage) Module.lumoraStorage.flush();
-});
-EM_JS(void, lumora_js_offer_download, (const char* path, const char* name), {
-  if (Module.lumoraOfferDownload) Module.lumoraOfferDownload(UTF8ToString(path), UTF8ToString(name));
 });
 EM_JS(void, lumora_js_first_frame, (), {
   if (Module.lumoraFirstFrame) Module.lumoraFirstFrame();
@@ -27,10 +22,6 @@ void MarkChanged() {
 
 void FlushNow() {
   lumora_js_storage_flush();
-}
-
-void OfferDownload(const std::filesystem::path& file, std::string_view name) {
-  lumora_js_offer_download(file.string().c_str(), std::string(name).c_str());
 }
 
 void ReportFirstFrame() {

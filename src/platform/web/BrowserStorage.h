@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
 namespace lumora {
@@ -17,8 +16,6 @@ inline constexpr std::string_view kDataFolder = "/data";
 void MarkChanged();
 // Copies the folder out now (the page is going away or to the background).
 void FlushNow();
-// Hands a file of the in-memory file system to the player as a download named `name`.
-void OfferDownload(const std::filesystem::path& file, std::string_view name);
 // Tells the page script the first frame is on the screen.
 void ReportFirstFrame();
 

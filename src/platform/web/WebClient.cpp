@@ -89,22 +89,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   return EM_TRUE;
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  if (!e->hidden) return EM_FALSE;
-  auto& client = *static_cast<WebClient*>(user);
-  client.CancelPointer();
-  client.Suspend();
-  return EM_FALSE;
-}
-
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   static_cast<WebClient*>(user)->CancelPointer();
   return EM_FALSE;
-}
-
-const char* OnUnload(int, const void*, void* user) {
-  static_cast<WebClient*>(user)->Suspend();
-  return nullptr;
 }
 
 void OnAnimationFrame(void* user) {
@@ -176,8 +163,8 @@ void WebClient::Boot() {
   platform_->SetPreferenceStore(std::make_unique<FlushingPreferenceStore>(
       SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"),
       [] { BrowserStorage::MarkChanged(); }));
-  session_ = std::make_unique<ClientScene>(
-      ClientScene::Parts{*platform_, platform_->Ads(), platform_->Haptics(), platform_->Audio(), *renderer_});
+  session_ = std::make_unique<ClientScene>(ClientScene::Parts{
+      *platform_, platform_->Ads(), platform_->Haptics().Picture(), platform_->Audio(), *renderer_});
 }
 
 void WebClient::Shutdown() {
@@ -198,9 +185,9 @@ void WebClient::HookInput() {
   emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
   emscripten_set_mouseleave_callback(c, this, EM_TRUE, OnMouse);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  // Leaving the screen (hidden, page hide) comes from the page script through Pause and Resume: a page
+  // with an unload handler would never be kept for the back button.
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
-  emscripten_set_beforeunload_callback(this, OnUnload);
 }
 
 void WebClient::RunInPage() {
@@ -296,6 +283,24 @@ void WebClient::Advance(double seconds) {
   FitCanvas();
   for (long long i = 0; i < steps; ++i) Tick(kStepSeconds);
   Render();
+}
+
+void WebClient::Pause() {
+  CancelPointer();
+  if (session_ && !session_->Paused()) {
+    session_->Pause();
+    emscripten_pause_main_loop();
+  }
+  // Every time, not only the first: a page hidden and then put away writes whatever came in between.
+  Suspend();
+}
+
+void WebClient::Resume() {
+  if (!session_ || !session_->Paused()) return;
+  session_->Resume();
+  // The game stood still while away; the first frame back is one step, not the time spent hidden.
+  lastPageTime_ = -1.0;
+  emscripten_resume_main_loop();
 }
 
 void WebClient::Suspend() {

@@ -51,7 +51,12 @@ class WebClient {
   void Render();
   // `seconds` of game time in steps of kStepSeconds, at once, then one picture.
   void Advance(double seconds);
-  // Writes the preferences journal through and copies the data folder out (page hidden or closing).
+  // The page is hidden or put away (it may be ended without another word): the game pauses as the window
+  // client's does when minimised, its frames stop, and everything is written to the browser's storage.
+  // Resume (shown again) goes on from where it stopped. Either may come more than once.
+  void Pause();
+  void Resume();
+  // Writes the preferences journal through and copies the data folder out.
   void Suspend();
 
   // The finger, in the canvas element's CSS pixels (origin top-left).

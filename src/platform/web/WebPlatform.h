@@ -5,16 +5,16 @@
 #include <functional>
 
 #include "platform/gl/DesktopAdvertisingWrapper.h"
-#include "platform/gl/DesktopHaptics.h"
 #include "platform/headless/PlatformServices.h"
 #include "platform/web/WebAudioDevice.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebShareSheet.h"
 
 namespace lumora {
 
-// Every service of the browser client: the window client's test advertisements and haptics (a nudge of
-// the picture), OpenAL sound and a download for shares; analytics, remote values and the social SDK are
-// the shared headless ones.
+// Every service of the browser client: the window client's test advertisements, the phone's motor (and
+// the window client's nudge of the picture), OpenAL sound and the phone's share sheet; analytics, remote
+// values and the social SDK are the shared headless ones.
 class WebPlatform final : public PlatformServices {
  public:
   struct Options {
@@ -28,13 +28,13 @@ class WebPlatform final : public PlatformServices {
   ~WebPlatform();
 
   DesktopAdvertisingWrapper& Ads() { return ads_; }
-  DesktopHaptics& Haptics() { return haptics_; }
+  WebHaptics& Haptics() { return haptics_; }
   WebAudioDevice& Audio() { return audio_; }
   WebShareSheet& Share() { return share_; }
 
  private:
   DesktopAdvertisingWrapper ads_;
-  DesktopHaptics haptics_;
+  WebHaptics haptics_;
   WebAudioDevice audio_;
   WebShareSheet share_;
 };

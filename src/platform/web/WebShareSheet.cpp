@@ -1,7 +1,7 @@
 #include "platform/web/WebShareSheet.h"
 
 #include "engine/Log.h"
-#include "platform/web/BrowserStorage.h"
+#include "platform/web/PageServices.h"
 
 namespace lumora {
 
@@ -14,11 +14,11 @@ std::filesystem::path WebShareSheet::Share(const std::filesystem::path& picture,
   if (kept.empty()) return kept;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(kept, ec)) {
-    Log::Error("share: the picture " + kept.string() + " is missing; nothing to download");
+    Log::Error("share: the picture " + kept.string() + " is missing; nothing to share");
     return kept;
   }
-  BrowserStorage::OfferDownload(kept, kept.filename().string());
-  ++downloads_;
+  PageServices::SharePicture(kept, kept.filename().string(), subject, text, link);
+  ++offers_;
   return kept;
 }
 

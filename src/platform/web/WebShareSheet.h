@@ -10,8 +10,8 @@
 
 namespace lumora {
 
-// A browser has no share targets either: the picture is kept in the data folder with the same notice as
-// on the desktop, and offered to the player as a PNG download.
+// The picture is kept in the data folder with the same notice as on the desktop, and handed to the page:
+// the phone's share sheet where the browser shares files, a PNG download elsewhere.
 class WebShareSheet final : public ShareSheet {
  public:
   WebShareSheet(std::filesystem::path dataFolder, std::function<double()> realTime);
@@ -21,11 +21,11 @@ class WebShareSheet final : public ShareSheet {
   std::optional<DesktopShareSheet::Notice> CurrentNotice(double now) const {
     return notice_.CurrentNotice(now);
   }
-  int Downloads() const { return downloads_; }
+  int Offers() const { return offers_; }
 
  private:
   DesktopShareSheet notice_;
-  int downloads_ = 0;
+  int offers_ = 0;
 };
 
 }  // namespace lumora
