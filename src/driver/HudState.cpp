@@ -41,7 +41,7 @@ Json Tutorial() {
 void CollectTexts(const GameObject& object, Json& texts) {
   if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
   if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->driverName.empty())
-    texts[text->driverName] = text->text;
+    texts[text->driverName.str()] = text->text;
   for (const auto& child : object.children()) CollectTexts(*child, texts);
 }
 
@@ -85,12 +85,13 @@ Json Haptics(const std::vector<HapticPulse>& pulses, size_t& mark) {
 }  // namespace
 
 void AddHudState(Json& state, const std::vector<AudioPlay>* sounds, const std::vector<HapticPulse>* pulses,
-                 HudReportMarks& marks) {
-  state["upgrades"] = Upgrades();
-  state["tutorial"] = Tutorial();
-  state["popup"] = Popup();
-  if (sounds) state["sounds"] = Sounds(*sounds, marks.sounds);
-  if (pulses) state["haptics"] = Haptics(*pulses, marks.pulses);
+                 HudReportMarks& marks, const StateKeys& want) {
+  if (want("upgrades")) state["upgrades"] = Upgrades();
+  if (want("tutorial")) state["tutorial"] = Tutorial();
+  if (want("popup")) state["popup"] = Popup();
+  // Reporting moves the marks on: sounds not asked for are reported by a later state that asks.
+  if (sounds && want("sounds")) state["sounds"] = Sounds(*sounds, marks.sounds);
+  if (pulses && want("haptics")) state["haptics"] = Haptics(*pulses, marks.pulses);
 }
 
 }  // namespace lumora

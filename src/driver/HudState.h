@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver/StateKeys.h"
+
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/RecordingHaptics.h"
 
@@ -20,6 +22,6 @@ struct HudReportMarks {
 // played since the last report (which moves the marks on). A null record leaves its key out: a client
 // that plays its sounds without keeping them has nothing to report.
 void AddHudState(nlohmann::ordered_json& state, const std::vector<AudioPlay>* sounds,
-                 const std::vector<HapticPulse>* pulses, HudReportMarks& marks);
+                 const std::vector<HapticPulse>* pulses, HudReportMarks& marks, const StateKeys& want);
 
 }  // namespace lumora

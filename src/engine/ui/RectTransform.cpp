@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 
 namespace lumora {
 namespace {
@@ -63,6 +64,14 @@ Rect ToCanvas(const LayoutFrame& f) {
 }
 
 }  // namespace
+
+void Canvas::OnAttached() {
+  scene().uiTables().AddCanvas(*this);
+}
+
+Canvas::~Canvas() {
+  if (attached()) scene().uiTables().RemoveCanvas(*this);
+}
 
 Rect RectTransform::WorldRect() const {
   return ToCanvas(Layout(*this, ParentFrame(gameObject())));

@@ -18,6 +18,9 @@ class Canvas final : public Component {
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
   int sortingOrder = 0;
+  // Canvases are found through their scene's table, not by walking the scene.
+  void OnAttached() override;
+  ~Canvas() override;
   Rect CanvasRect() const { return {0, 0, kReferenceWidth, kReferenceHeight}; }
 };
 
