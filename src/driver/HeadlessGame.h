@@ -23,6 +23,10 @@ class HeadlessGame {
     std::optional<std::filesystem::path> remoteConfig;
     uint64_t seed = 1;
     bool logToStderr = true;
+    // Simulation only (the balance simulator, `lumora-driver --simulation-without-sync`): preferences
+    // kept in memory and save files written without syncs. A run's data is lost on a crash and outlives
+    // no restart of the process; nothing a player runs sets it.
+    bool simulationWithoutSync = false;
   };
 
   explicit HeadlessGame(Options options);

@@ -63,7 +63,10 @@ std::string WriteAll(int fd, std::string_view data) {
   return {};
 }
 
+bool simulationWithoutSync = false;
+
 int SyncRetryingInterrupts(int fd) {
+  if (simulationWithoutSync) return 0;
   int result;
   do {
     result = ::fsync(fd);
@@ -101,6 +104,10 @@ class FdCloser {
 };
 
 }  // namespace
+
+void SetSimulationWithoutSync(bool withoutSync) {
+  simulationWithoutSync = withoutSync;
+}
 
 bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error) {
   const fs::path name = target.filename();
