@@ -36,6 +36,7 @@ void HeadlessGame::Boot() {
   } else {
     platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
   }
+  platform_->SetRenderer(options_.renderer);
   platform_->Install();
   scene_ = std::make_unique<Scene>("Main", BuildMainScene);
   input_ = std::make_unique<UIInput>(*scene_);

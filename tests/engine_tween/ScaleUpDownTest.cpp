@@ -1,10 +1,12 @@
 #include "TweenTestKit.h"
 #include "presentation/ScaleUpDown.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora::tweentest {
 namespace {
 
 TEST_F(TweenTest, ScaleUpDownBreathesForeverAfterASecond) {
+  testing::DrawnScope drawn;
   GameObject& object = scene.CreateObject("Badge");
   object.AddComponent<ScaleUpDown>();
   Transform& t = object.transform();

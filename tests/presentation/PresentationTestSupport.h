@@ -12,6 +12,7 @@
 #include "engine/services/PresentationServices.h"
 #include "engine/services/Services.h"
 #include "frame/GlobalVariables.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora::test {
 
@@ -80,6 +81,8 @@ class PresentationTest : public ::testing::Test {
     services.audio = &audio;
     services.haptics = &haptics;
     services.prefs = &prefs;
+    // These effects are looked at: the scene counts as drawn.
+    services.renderer = &renderer_;
   }
 
   void TearDown() override {
@@ -102,6 +105,7 @@ class PresentationTest : public ::testing::Test {
 
  private:
   Services savedServices_;
+  testing::StandInRenderer renderer_;
   bool savedHaptic_ = false;
   bool savedSound_ = true;
 };

@@ -17,6 +17,7 @@
 #include "knitting/KnittingSystem.h"
 #include "persistence/SaveSystem.h"
 #include "presentation/ObjectFlow.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora {
 namespace {
@@ -135,6 +136,7 @@ TEST_F(MenuGameTest, SoldRollsFlyMoneyAndRopeIcons) {
                   c.knitting ? R"({"IsKnitEnabled": true})" : R"({"IsKnitEnabled": false})");
     Run("restart");
     Run("advance 0.2");
+    testing::DrawnScope drawn;
     const Vec3 at(500, 900, 0);
     Menu().SellBtnFlow(c.rolls, at);
     EXPECT_EQ(Menu().SellMoneyFlow->flowObjects.size(), static_cast<size_t>(c.money)) << c.rolls;

@@ -35,6 +35,10 @@ struct Services {
   bool isEditor = false;
 
   static Services& Current();
+  // Whether anything draws the scene. Without a renderer (the driver, the simulator) the work that only
+  // changes the picture (labels held upright, endless idle tweens, flying icons, floating texts) is
+  // skipped; what the game decides never depends on it.
+  static bool Drawn() { return Current().renderer != nullptr; }
 };
 
 }  // namespace lumora
