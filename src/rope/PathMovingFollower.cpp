@@ -26,7 +26,8 @@ void PathMovingFollower::Move(float amount) {
   // The path loops, so whole laps change nothing; dropping them keeps the float precise over hours of play.
   const float length = Path->Length();
   if (length > 0.0f) DistanceTravelled = std::fmod(DistanceTravelled, length);
-  Mtransform->setPosition(Path->PointAtDistance(Offset + DistanceTravelled, BezierPath::EndOfPath::Loop));
+  Mtransform->setPosition(
+      Path->PointAtDistance(Offset + DistanceTravelled, BezierPath::EndOfPath::Loop, pathCursor_));
 }
 
 }  // namespace lumora
