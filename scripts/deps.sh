@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
           libsqlite3-dev sqlite3 libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
           libgl1-mesa-dri xvfb xauth clang libclang-rt-14-dev fiu-utils libfiu-dev
-          parallel)
+          zlib1g-dev parallel)
 # --web adds what the browser version needs: the emscripten toolchain (with the parser its JS tools load),
 # node for the npm packages, and Chromium for the browser tests.
 if [[ "${1:-}" == "--web" ]]; then
