@@ -14,6 +14,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: lumora-driver [--data-dir DIR] [--remote-config FILE] [--seed N] [--quiet]\n"
+               "                     [--simulation-without-sync]\n"
                "Commands are listed in docs/driver.md.\n");
 }
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumora-driver: --seed takes a whole number\n");
         return 2;
       }
+    } else if (arg == "--simulation-without-sync") {
+      options.simulationWithoutSync = true;
     } else if (arg == "--quiet") {
       options.logToStderr = false;
     } else if (arg == "--help" || arg == "-h") {

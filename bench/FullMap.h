@@ -12,6 +12,7 @@
 
 #include "driver/Driver.h"
 #include "frame/MainLevelManager.h"
+#include "persistence/PrefUtility.h"
 #include "rope/InputReelGroup.h"
 #include "rope/RopeSystemController.h"
 
@@ -24,7 +25,8 @@ class FullMap {
 
   // `rolls` 0 stops once the reels are bought, for a ring that starts winding from nothing; `hold` turns
   // on the remote switch under which a held screen keeps the rotor at full speed.
-  explicit FullMap(int rolls = kRolls, bool hold = false) : rollsWanted_(rolls) {
+  // `map` picks the map (1 and 3 carry walkers along a path instead of a spinning rotor).
+  explicit FullMap(int rolls = kRolls, bool hold = false, int map = 0) : rollsWanted_(rolls) {
     const char* base = std::getenv("LUMORA_BENCH_DIR");
     std::string pattern = std::string(base ? base : "/tmp") + "/lumora-fullmap-XXXXXX";
     if (!::mkdtemp(pattern.data())) return;
@@ -38,6 +40,11 @@ class FullMap {
     options.logToStderr = false;
     driver_ = std::make_unique<Driver>(options);
     driver_->Execute("advance 1");
+    if (map != 0) {
+      PrefUtility::SetCurrentRopeSystem(map);
+      driver_->Execute("restart");
+      driver_->Execute("advance 1");
+    }
     for (int i = 0; i < kReels; ++i) {
       driver_->Execute("press MenuGame.UpgradeButtons[0].OnClick");
       driver_->Execute("advance 0.1");
@@ -71,6 +78,7 @@ class FullMap {
   static InputReelGroup* Ring() { return Map() ? Map()->MInputReelGroup : nullptr; }
   static int Reels() { return Map() ? Map()->RopesCount() : 0; }
   static int Rolls() { return Map() ? Map()->RollCount() : 0; }
+  static int MapIndex() { return Map() ? Map()->Index() : -1; }
 
  private:
   int rollsWanted_ = kRolls;

@@ -1,13 +1,15 @@
-// Heap allocations in steady play on a full map, counted by replacing the global allocator (and
-// SQLite's, which does not go through it, counted apart). Steady play should allocate nothing per frame
-// or fixed step. "perFrame" counts everything a frame allocates, its fixed steps included; "perFixedStep"
-// what the fixed steps alone allocate. Prints one JSON object; --where also prints the call stacks of the
-// first allocations seen.
+// Heap allocations over a game hour of full-map play after a warm-up, left alone and with the screen held
+// (hundreds of rolls wound), counted by replacing the global allocator (and SQLite's, which does not go
+// through it, counted apart). Steady play should allocate nothing. "perFrame" counts everything a frame
+// of the idle hour allocates, its fixed steps included; "perFixedStep" what the fixed steps alone allocate;
+// "hourIdle" and "hourHeld" the hours' totals. Prints one JSON object; --where also prints the call stacks
+// of the first allocations seen; --seconds=N plays N game seconds instead of the hour.
 #include <execinfo.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "FullMap.h"
@@ -82,40 +84,71 @@ class StepCounter final : public lumora::Component {
   long steps = 0;
 };
 
+struct Hour {
+  long frames = 0, steps = 0, framesWithAllocations = 0;
+  long game[2] = {}, sqlite[2] = {};  // [outside, inside a fixed step]
+};
+
+// One game hour on a full map after a warm-up, the screen left alone or held from the start.
+Hour PlayHour(bool held, long warmFrames, long frames) {
+  Hour hour;
+  lumora::bench::FullMap map(lumora::bench::FullMap::kRolls, held);
+  if (!map.Ready()) {
+    std::fprintf(stderr, "%s\n", map.Why().c_str());
+    return hour;
+  }
+  if (held) map.driver().Execute("down MenuGame.Touch");
+  auto& counter = map.game().scene().CreateObject("StepCounter").AddComponent<StepCounter>();
+  for (long i = 0; i < warmFrames; ++i) map.game().Frame();
+  const long stepsBefore = counter.steps;
+  for (auto& bySource : counts)
+    for (auto& n : bySource) n = 0;
+  SetCounting(true);
+  for (long i = 0; i < frames; ++i) {
+    const long before = Total();
+    map.game().Frame();
+    if (Total() != before) ++hour.framesWithAllocations;
+  }
+  SetCounting(false);
+  hour.frames = frames;
+  hour.steps = counter.steps - stepsBefore;
+  for (int inStep = 0; inStep < 2; ++inStep) {
+    hour.game[inStep] = counts[kGame][inStep];
+    hour.sqlite[inStep] = counts[kSqlite][inStep];
+  }
+  return hour;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr long kWarmFrames = 120;
-  constexpr long kFrames = 600;
-  for (int i = 1; i < argc; ++i)
+  constexpr long kHourFrames = 3600L * 60L;
+  long frames = kHourFrames;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--where") == 0) stacksLeft = 200;
+    if (std::strncmp(argv[i], "--seconds=", 10) == 0) frames = std::atol(argv[i] + 10) * 60L;
+  }
   lumora::Log::SetEchoToStderr(false);
   const bool sqliteCounted = CountSqliteAllocations();
-  lumora::bench::FullMap map;
-  if (!map.Ready()) {
-    std::fprintf(stderr, "%s\n", map.Why().c_str());
-    return 1;
-  }
-  auto& counter = map.game().scene().CreateObject("StepCounter").AddComponent<StepCounter>();
-  for (long i = 0; i < kWarmFrames; ++i) map.game().Frame();
-  const long stepsBefore = counter.steps;
-  long framesWithAllocations = 0;
   lumora::test::SetAllocationObserver(&GameAllocation);
-  SetCounting(true);
-  for (long i = 0; i < kFrames; ++i) {
-    const long before = Total();
-    map.game().Frame();
-    if (Total() != before) ++framesWithAllocations;
-  }
-  SetCounting(false);
-  const long steps = counter.steps - stepsBefore;
-  auto perFrame = [&](Source s) { return static_cast<double>(counts[s][0] + counts[s][1]) / kFrames; };
-  auto perStep = [&](Source s) { return steps > 0 ? static_cast<double>(counts[s][1]) / steps : 0.0; };
+  // The games are made one after the other: the game's singletons follow the newest.
+  const Hour idle = PlayHour(false, kWarmFrames, frames);
+  const Hour held = PlayHour(true, kWarmFrames, frames);
+  if (idle.frames == 0 || held.frames == 0) return 1;
+  const auto perFrame = [](const long(&n)[2], long f) { return static_cast<double>(n[0] + n[1]) / f; };
+  const auto perStep = [](const long(&n)[2], long steps) {
+    return steps > 0 ? static_cast<double>(n[1]) / steps : 0.0;
+  };
   std::printf(
       "{\"frames\": %ld, \"fixedSteps\": %ld, \"framesWithAllocations\": %ld, \"perFrame\": %.4f,"
       " \"perFixedStep\": %.4f, \"sqlitePerFrame\": %.4f, \"sqlitePerFixedStep\": %.4f, \"sqliteCounted\": "
-      "%s}\n",
-      kFrames, steps, framesWithAllocations, perFrame(kGame), perStep(kGame), perFrame(kSqlite),
-      perStep(kSqlite), sqliteCounted ? "true" : "false");
+      "%s, \"hourIdle\": %ld, \"hourHeld\": %ld, \"hourHeldFramesWithAllocations\": %ld,"
+      " \"sqliteHourIdle\": %ld, \"sqliteHourHeld\": %ld, \"gameSeconds\": %ld}\n",
+      idle.frames, idle.steps, idle.framesWithAllocations, perFrame(idle.game, idle.frames),
+      perStep(idle.game, idle.steps), perFrame(idle.sqlite, idle.frames), perStep(idle.sqlite, idle.steps),
+      sqliteCounted ? "true" : "false", idle.game[0] + idle.game[1], held.game[0] + held.game[1],
+      held.framesWithAllocations, idle.sqlite[0] + idle.sqlite[1], held.sqlite[0] + held.sqlite[1],
+      frames / 60L);
   return 0;
 }

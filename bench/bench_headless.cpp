@@ -10,6 +10,8 @@
 
 #include "FullMap.h"
 #include "engine/Log.h"
+#include "rope/CustomRoll.h"
+#include "rope/OutputReelController.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -102,6 +104,64 @@ void BM_Merge(benchmark::State& state) {
 }
 BENCHMARK(BM_Merge)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
+// One `state` through the text protocol, whole, at the full map's rolls and then with the output reel
+// topped up to a thousand: names and values come from tables, so the two should cost the same.
+void BM_State(benchmark::State& state) {
+  FullMap& map = Map();
+  RopeSystemController* rope = FullMap::Map();
+  // The merges before have taken a reel: the ring need not be full, only the rolls there.
+  if (!rope || FullMap::Rolls() < FullMap::kRolls) {
+    state.SkipWithError(map.Why().c_str());
+    return;
+  }
+  OutputReelController* reel = rope->MOutputReelController;
+  while (reel && reel->RollCount() < state.range(0)) {
+    reel->AddRoll();
+    while (!reel->Rolls.back()->IsFilled()) reel->Rolls.back()->AddFill();
+  }
+  map.game().Frame();
+  for (auto _ : state) benchmark::DoNotOptimize(map.driver().Execute("state"));
+  state.counters["rolls"] = FullMap::Rolls();
+}
+BENCHMARK(BM_State)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A tap through the driver as a test or a bot sends it: finger down, finger up, a quarter second.
+void BM_DriverTaps(benchmark::State& state) {
+  FullMap& map = Map();
+  if (FullMap::Rolls() < FullMap::kRolls) {
+    state.SkipWithError(map.Why().c_str());
+    return;
+  }
+  double cpu = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    map.driver().Execute("down MenuGame.Touch");
+    map.driver().Execute("up MenuGame.Touch");
+    map.driver().Execute("advance 0.25");
+    cpu += CpuSeconds() - start;
+  }
+  state.counters["multiple"] = cpu > 0 ? 0.25 * static_cast<double>(state.iterations()) / cpu : 0;
+}
+BENCHMARK(BM_DriverTaps)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// A game second on each kind of map, full: 0 spins an object, 1 and 3 walk decorations along a path.
+void BM_MapSecond(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  auto map = std::make_unique<FullMap>(FullMap::kRolls, false, index);
+  if (!map->Ready() || FullMap::MapIndex() != index) {
+    state.SkipWithError(("map " + std::to_string(index) + ": " + map->Why()).c_str());
+    return;
+  }
+  double cpu = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    MeasuredPlay(map->game(), 1.0);
+    cpu += CpuSeconds() - start;
+  }
+  state.counters["cpu_us_per_game_second"] = cpu / static_cast<double>(state.iterations()) * 1e6;
+}
+BENCHMARK(BM_MapSecond)->Arg(0)->Arg(1)->Arg(3)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 // One hour of game time on a full ring that starts with no rolls: left alone, or with the screen held the
 // whole hour (the rotor at full speed, hundreds of rolls wound and never sold). Each hour starts a fresh
 // game; the time is the hour's alone. Registered last: the game's singletons follow the newest game, so
@@ -150,7 +210,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--play-seconds=", 15) != 0) continue;
     const double seconds = std::atof(argv[i] + 15);
-    lumora::bench::FullMap map;
+    // --map=N after it: the full map on map N.
+    int mapIndex = 0;
+    for (int j = 1; j < argc; ++j)
+      if (std::strncmp(argv[j], "--map=", 6) == 0) mapIndex = std::atoi(argv[j] + 6);
+    lumora::bench::FullMap map(lumora::bench::FullMap::kRolls, false, mapIndex);
     if (!map.Ready() || !(seconds > 0)) {
       std::fprintf(stderr, "%s\n", map.Why().c_str());
       return 1;

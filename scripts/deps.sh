@@ -8,13 +8,14 @@ set -euo pipefail
 # The build and the window client: compiler and build tools, the libraries the game links, the font it
 # draws with, and Mesa's GL for machines without a vendor driver. python3 serves the browser version.
 packages=(cmake ninja-build g++ python3 nlohmann-json3-dev libsqlite3-dev libsdl2-dev libepoxy-dev libglm-dev
-          libstb-dev fonts-dejavu-core libgl1-mesa-dri)
+          libstb-dev fonts-dejavu-core libgl1-mesa-dri zlib1g-dev)
 for arg in "$@"; do
   case "$arg" in
     --test)
       # Debian's default clang and its sanitizer runtimes build the fuzzers; sqlite3 inspects stores.
+      # GNU parallel runs the simulator's planned sweeps in the tests.
       packages+=(googletest libgtest-dev libbenchmark-dev sqlite3 clang libclang-rt-dev clang-format
-                 fiu-utils libfiu-dev)
+                 fiu-utils libfiu-dev parallel)
       ;;
     --web)
       # The emscripten toolchain (with the parser its JS tools load), node for the npm packages, and

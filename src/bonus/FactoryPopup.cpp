@@ -8,27 +8,17 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTables.h"
 #include "monetisation/EventManager.h"
 
 namespace lumora {
-namespace {
-
-GameObject* FindLive(GameObject& object, uint64_t id) {
-  if (object.IsBeingDestroyed()) return nullptr;
-  if (object.instanceId() == id) return &object;
-  for (const auto& child : object.children())
-    if (GameObject* found = FindLive(*child, id)) return found;
-  return nullptr;
-}
-
-}  // namespace
-
 void FactoryPopup::OnCreate() {
   Instance = this;
 }
 
 void FactoryPopup::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (destroyListener_) scene().RemoveDestroyListener(destroyListener_);
 }
 
 GameObject* FactoryPopup::Create(const Prefab* prefab, std::string_view field) {
@@ -42,17 +32,16 @@ GameObject* FactoryPopup::Create(const Prefab* prefab, std::string_view field) {
 }
 
 void FactoryPopup::Record(GameObject& popup) {
-  lastPopupId_ = popup.instanceId();
+  lastPopup_ = &popup;
+  if (!destroyListener_)
+    destroyListener_ = scene().AddDestroyListener([this](GameObject& object) {
+      if (&object == lastPopup_) lastPopup_ = nullptr;
+    });
   LastPopupTime = Time::realtimeSinceStartup();
 }
 
 GameObject* FactoryPopup::LastPopup() const {
-  if (lastPopupId_ == 0) return nullptr;
-  if (MainCanvas)
-    if (GameObject* found = FindLive(*MainCanvas, lastPopupId_)) return found;
-  for (const auto& root : scene().roots())
-    if (GameObject* found = FindLive(*root, lastPopupId_)) return found;
-  return nullptr;
+  return lastPopup_ && !UiTables::InDestroyedTree(*lastPopup_) ? lastPopup_ : nullptr;
 }
 
 bool FactoryPopup::CanShowPopup(float time) const {

@@ -67,7 +67,9 @@ class FactoryPopup final : public BaseFactory {
   GameObject* BonusPopup(const Prefab* prefab, std::string_view field, std::string_view activity,
                          PopupClaimCallback claimCb, PopupCloseCallback closeCb, const PopupArgs& args);
 
-  uint64_t lastPopupId_ = 0;
+  // Let go of when it is torn down: asking for it costs nothing, however big the scene.
+  GameObject* lastPopup_ = nullptr;
+  int destroyListener_ = 0;
 };
 
 }  // namespace lumora

@@ -6,7 +6,9 @@
 #include "bonus/BonusManager.h"
 #include "bonus/UIGiftButton.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/UIInput.h"
 #include "meta/RankingManager.h"
 #include "persistence/FileSystemHelper.h"
 #include "persistence/PrefUtility.h"
@@ -18,6 +20,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Timed = BonusManager::eTimed;
+
+constexpr std::string_view kGiftButton = "UIGiftButton.OnTapButton";
 
 Json TimedBonus(const BonusManager& bonus, Timed kind, bool canShow) {
   return Json{{"canShow", canShow},
@@ -67,10 +71,12 @@ Json Sell5x() {
               {"fill", fill}};
 }
 
+// Through the name table: the gift's own button, then up to the gift component that owns it.
 UIGiftButton* FindGift(Scene& scene) {
-  std::vector<UIGiftButton*> found;
-  for (const auto& root : scene.roots()) root->GetComponentsInChildren<UIGiftButton>(found, true);
-  return found.empty() ? nullptr : found.front();
+  Button* button = UIInput::FindButton(scene, kGiftButton);
+  for (GameObject* o = button ? &button->gameObject() : nullptr; o; o = o->parent())
+    if (auto* gift = o->GetComponent<UIGiftButton>()) return gift;
+  return nullptr;
 }
 
 Json Gift(Scene& scene) {
@@ -83,13 +89,13 @@ Json Gift(Scene& scene) {
 
 }  // namespace
 
-void AddBonusState(Json& state, Scene& scene) {
-  state["bonuses"] = Bonuses();
-  state["offer"] = Offer();
-  state["sell5x"] = Sell5x();
-  state["gift"] = Gift(scene);
+void AddBonusState(Json& state, Scene& scene, const StateKeys& want) {
+  if (want("bonuses")) state["bonuses"] = Bonuses();
+  if (want("offer")) state["offer"] = Offer();
+  if (want("sell5x")) state["sell5x"] = Sell5x();
+  if (want("gift")) state["gift"] = Gift(scene);
   const RankingManager* ranking = RankingManager::Instance;
-  state["rank"] = ranking ? ranking->GetPlayerRank(RankingManager::PlayerRope()) : 0;
+  if (want("rank")) state["rank"] = ranking ? ranking->GetPlayerRank(RankingManager::PlayerRope()) : 0;
 }
 
 }  // namespace lumora

@@ -19,7 +19,9 @@ class Driver {
   bool QuitRequested() const { return commands_.QuitRequested(); }
   HeadlessGame& game() { return host_.game(); }
 
-  nlohmann::ordered_json State() { return commands_.State(); }
+  nlohmann::ordered_json State(const StateKeys& want = {}) { return commands_.State(want); }
+  // The command set without its text (see DriverCommands).
+  DriverCommands& commands() { return commands_; }
 
  private:
   HeadlessHost host_;

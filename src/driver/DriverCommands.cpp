@@ -80,44 +80,50 @@ Json RectJson(const Rect& r) {
   return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
 }
 
-void AddGameState(Json& s) {
+void AddGameState(Json& s, const StateKeys& want) {
   const GameManager* gm = GameManager::Instance;
   const MainLevelManager* levels = MainLevelManager::Instance;
   const CoinManager* wallet = CoinManager::Instance;
-  s["gameState"] = gm && gm->GameState == GameManager::eState::GAME ? "GAME" : "MENU";
-  s["initialized"] = gm && gm->IsSystemInitialized;
-  s["mode"] = levels && levels->ActiveSystem() == MainLevelManager::eSystem::KNITTING ? "KNITTING" : "ROPE";
-  s["map"] = PrefUtility::ActiveMapIndex();
-  s["money"] = wallet ? wallet->Money : 0.0f;
-  s["rope"] = wallet ? wallet->Rope : 0.0f;
-  s["totalRope"] = wallet ? wallet->TotalRope : 0.0f;
-  s["addLevel"] = PrefUtility::GetAddLevel();
-  s["mergeLevel"] = PrefUtility::GetMergeLevel();
-  s["incomeLevel"] = PrefUtility::GetIncomeLevel();
-  s["sound"] = PrefUtility::GetSoundState();
-  s["vibration"] = PrefUtility::GetVibrationState();
-  s["timeScale"] = Time::timeScale();
+  if (want("gameState")) s["gameState"] = gm && gm->GameState == GameManager::eState::GAME ? "GAME" : "MENU";
+  if (want("initialized")) s["initialized"] = gm && gm->IsSystemInitialized;
+  if (want("mode"))
+    s["mode"] = levels && levels->ActiveSystem() == MainLevelManager::eSystem::KNITTING ? "KNITTING" : "ROPE";
+  if (want("map")) s["map"] = PrefUtility::ActiveMapIndex();
+  if (want("money")) s["money"] = wallet ? wallet->Money : 0.0f;
+  if (want("rope")) s["rope"] = wallet ? wallet->Rope : 0.0f;
+  if (want("totalRope")) s["totalRope"] = wallet ? wallet->TotalRope : 0.0f;
+  if (want("addLevel")) s["addLevel"] = PrefUtility::GetAddLevel();
+  if (want("mergeLevel")) s["mergeLevel"] = PrefUtility::GetMergeLevel();
+  if (want("incomeLevel")) s["incomeLevel"] = PrefUtility::GetIncomeLevel();
+  if (want("sound")) s["sound"] = PrefUtility::GetSoundState();
+  if (want("vibration")) s["vibration"] = PrefUtility::GetVibrationState();
+  if (want("timeScale")) s["timeScale"] = Time::timeScale();
 }
 
-void AddUiState(Json& s, Scene& scene) {
-  Json labels = Json::object();
-  std::vector<Text*> texts;
-  UIInput::CollectLabels(scene, texts);
-  for (Text* t : texts) labels[t->driverName] = t->text;
-  s["labels"] = std::move(labels);
-
-  Json buttons = Json::object();
-  std::vector<Button*> list;
-  UIInput::CollectButtons(scene, list);
-  for (Button* b : list)
-    if (Shown(*b)) buttons[b->driverName] = b->interactable;
-  s["buttons"] = std::move(buttons);
-
-  Json targets = Json::array();
-  std::vector<PointerHandler*> handlers;
-  UIInput::CollectHandlers(scene, handlers);
-  for (PointerHandler* h : handlers) targets.push_back(h->driverName);
-  s["touchTargets"] = std::move(targets);
+// From the scene's name tables: as many entries as there are named parts shown, however big the world.
+void AddUiState(Json& s, Scene& scene, const StateKeys& want) {
+  if (want("labels")) {
+    Json labels = Json::object();
+    std::vector<Text*> texts;
+    UIInput::CollectLabels(scene, texts);
+    for (Text* t : texts) labels[t->driverName.str()] = t->text;
+    s["labels"] = std::move(labels);
+  }
+  if (want("buttons")) {
+    Json buttons = Json::object();
+    std::vector<Button*> list;
+    UIInput::CollectButtons(scene, list);
+    for (Button* b : list)
+      if (Shown(*b)) buttons[b->driverName.str()] = b->interactable;
+    s["buttons"] = std::move(buttons);
+  }
+  if (want("touchTargets")) {
+    Json targets = Json::array();
+    std::vector<PointerHandler*> handlers;
+    UIInput::CollectHandlers(scene, handlers);
+    for (PointerHandler* h : handlers) targets.push_back(h->driverName.str());
+    s["touchTargets"] = std::move(targets);
+  }
 }
 
 }  // namespace
@@ -196,70 +202,108 @@ Json DriverCommands::Advance(const Words& w) {
   if (!s) return Usage("bad number: " + w[1].substr(0, 40));
   if (*s < 0 || *s > host_.MaxAdvanceSeconds())
     return Refuse("seconds out of range (0 to " + std::string(host_.MaxAdvanceText()) + ")");
-  host_.Advance(*s);
   Json a = Ok();
-  a["time"] = host_.Clock();
+  a["time"] = AdvanceBy(*s);
   return a;
 }
 
-Json DriverCommands::StateAnswer(const Words&) {
+Json DriverCommands::StateAnswer(const Words& w) {
+  StateKeys want;
+  if (w.size() > 1) want = StateKeys(Words(w.begin() + 1, w.end()));
+  Json s = State(want);
+  for (const std::string& key : want.asked())
+    if (!s.contains(key)) return Refuse("unknown state key: " + key.substr(0, 40));
   Json a = Ok();
-  a["state"] = State();
+  a["state"] = std::move(s);
   return a;
 }
 
-Json DriverCommands::State() {
-  Json s;
-  AddGameState(s);
-  AddUiState(s, host_.scene());
-  Json ads = Json::array();
-  for (const std::string& p : AdvertisingManager::RequestedPlacements()) ads.push_back(p);
-  s["adsRequested"] = std::move(ads);
-  host_.AddHostState(s);
-  AddRopeState(s);
-  AddHudState(s, host_.SoundsPlayed(), host_.PulsesPlayed(), hudMarks_);
-  AddKnitState(s);
-  AddBonusState(s, host_.scene());
+Json DriverCommands::State(const StateKeys& want) {
+  Json s = Json::object();
+  AddGameState(s, want);
+  AddUiState(s, host_.scene(), want);
+  if (want("adsRequested")) {
+    Json ads = Json::array();
+    for (const std::string& p : AdvertisingManager::RequestedPlacements()) ads.push_back(p);
+    s["adsRequested"] = std::move(ads);
+  }
+  if (want.all()) host_.AddHostState(s);
+  AddRopeState(s, want);
+  AddHudState(s, host_.SoundsPlayed(), host_.PulsesPlayed(), hudMarks_, want);
+  AddKnitState(s, want);
+  AddBonusState(s, host_.scene(), want);
+  if (!want.all()) {
+    // A host's own keys are built whole; keep only the ones asked for.
+    Json host = Json::object();
+    host_.AddHostState(host);
+    for (auto& [key, value] : host.items())
+      if (want(key)) s[key] = std::move(value);
+  }
   return s;
 }
 
-Json DriverCommands::Press(const Words& w) {
-  Button* button = UIInput::FindButton(host_.scene(), w[1]);
-  if (!button) return Refuse("unknown");
-  if (!Shown(*button)) return Refuse("hidden");
-  if (!button->interactable) return Refuse("not interactable");
+std::string_view DriverCommands::PressButton(std::string_view name) {
+  Button* button = UIInput::FindButton(host_.scene(), name);
+  if (!button) return "unknown";
+  if (!Shown(*button)) return "hidden";
+  if (!button->interactable) return "not interactable";
   const Vec2 centre = UIRectOf(button->gameObject()).Center();
   UIInput& input = host_.input();
-  if (!Reaches(input.HitTest(centre), button->gameObject())) return Refuse("covered");
+  if (!Reaches(input.HitTest(centre), button->gameObject())) return "covered";
   input.PointerDown(centre);
   input.PointerUp(centre);
-  return Ok();
+  return {};
+}
+
+std::string_view DriverCommands::Touch(bool down, std::string_view name, const std::optional<Vec2>& at) {
+  GameObject* target = FindTarget(host_.scene(), name);
+  if (!target) return "unknown";
+  if (!target->activeInHierarchy()) return "hidden";
+  const Rect rect = UIRectOf(*target);
+  Vec2 point = rect.Center();
+  if (at) {
+    point = *at;
+    if (!rect.Contains(point)) return "position outside the target";
+  }
+  UIInput& input = host_.input();
+  if (!down) {
+    if (!input.IsPointerDown()) return "no pointer is down";
+    input.PointerUp(point);
+    return {};
+  }
+  if (!Reaches(input.HitTest(point), *target)) return "covered";
+  input.PointerDown(point);
+  return {};
+}
+
+double DriverCommands::AdvanceBy(double seconds) {
+  host_.Advance(seconds);
+  return host_.Clock();
+}
+
+void DriverCommands::ExpectAd(HeadlessAdvertisingWrapper::ScriptedOutcome outcome) {
+  host_.SetAdOutcome(outcome);
+}
+
+Json DriverCommands::Answer(std::string_view refusal) {
+  return refusal.empty() ? Ok() : Refuse(refusal);
+}
+
+Json DriverCommands::Press(const Words& w) {
+  return Answer(PressButton(w[1]));
 }
 
 Json DriverCommands::Pointer(const Words& w) {
-  GameObject* target = FindTarget(host_.scene(), w[1]);
-  if (!target) return Refuse("unknown");
-  if (!target->activeInHierarchy()) return Refuse("hidden");
-  const Rect rect = UIRectOf(*target);
-  Vec2 point = rect.Center();
+  std::optional<Vec2> at;
   if (w.size() >= 4) {
     auto x = ParseFiniteNumber(w[2]);
     auto y = ParseFiniteNumber(w[3]);
     if (!x || !y) return Usage("bad number: position");
-    point = {static_cast<float>(*x), static_cast<float>(*y)};
-    if (!rect.Contains(point)) return Refuse("position outside the target");
+    at = Vec2{static_cast<float>(*x), static_cast<float>(*y)};
   } else if (w.size() == 3) {
     return Usage("missing argument: y");
   }
-  UIInput& input = host_.input();
-  if (w[0] == "up") {
-    if (!input.IsPointerDown()) return Refuse("no pointer is down");
-    input.PointerUp(point);
-    return Ok();
-  }
-  if (!Reaches(input.HitTest(point), *target)) return Refuse("covered");
-  input.PointerDown(point);
-  return Ok();
+  return Answer(Touch(w[0] == "down", w[1], at));
 }
 
 Json DriverCommands::Ad(const Words& w) {
@@ -270,7 +314,7 @@ Json DriverCommands::Ad(const Words& w) {
                                                                        {"unavailable", Outcome::Unavailable}};
   for (const auto& [name, outcome] : kOutcomes)
     if (w[1] == name) {
-      host_.SetAdOutcome(outcome);
+      ExpectAd(outcome);
       return Ok();
     }
   return Usage("unknown advertisement result: " + w[1].substr(0, 40));

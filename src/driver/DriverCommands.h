@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/HudState.h"
+#include "driver/StateKeys.h"
+#include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessAdvertisingWrapper.h"
 #include "platform/headless/HeadlessAnalytics.h"
@@ -70,8 +72,17 @@ class DriverCommands {
   explicit DriverCommands(Host& host) : host_(host) {}
 
   Json Execute(std::string_view line);
-  Json State();
+  Json State(const StateKeys& want = {});
   bool QuitRequested() const { return quit_; }
+
+  // The commands without their text, for a client in the same process (the balance simulator): each
+  // answers the refusal `press`, `down` and `up` would give, empty when it was done.
+  std::string_view PressButton(std::string_view name);
+  // A finger down (or up) on a touch target or button, at `at` or else its centre.
+  std::string_view Touch(bool down, std::string_view name, const std::optional<Vec2>& at = std::nullopt);
+  // Plays `seconds` of game time and answers the clock.
+  double AdvanceBy(double seconds);
+  void ExpectAd(HeadlessAdvertisingWrapper::ScriptedOutcome outcome);
 
   static Json Ok();
   static Json Refuse(std::string_view why);
@@ -79,6 +90,7 @@ class DriverCommands {
   static GameObject* FindTarget(Scene& scene, std::string_view name);
 
  private:
+  static Json Answer(std::string_view refusal);
   Json Advance(const Words& w);
   Json StateAnswer(const Words& w);
   Json Press(const Words& w);

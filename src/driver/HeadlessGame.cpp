@@ -5,6 +5,7 @@
 #include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
+#include "engine/persistence/MemoryPreferenceStore.h"
 #include "engine/persistence/SqlitePreferenceStore.h"
 #include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
@@ -30,7 +31,13 @@ void HeadlessGame::Boot() {
   AdvertisingManager::ResetProcessState();
   platform_ = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig, options_.seed,
                                                  [this] { return clock_; });
-  platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
+  SetSimulationWithoutSync(options_.simulationWithoutSync);
+  if (options_.simulationWithoutSync) {
+    platform_->SetPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+  } else {
+    platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
+  }
+  platform_->SetRenderer(options_.renderer);
   platform_->Install();
   scene_ = std::make_unique<Scene>("Main", BuildMainScene);
   input_ = std::make_unique<UIInput>(*scene_);

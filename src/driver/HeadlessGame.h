@@ -12,6 +12,8 @@
 
 namespace lumora {
 
+class Renderer;
+
 // The real game on a virtual clock with the headless services: what the driver, the tests and the
 // balance simulator play. Frames are 1/60 s of game time; the clock runs as fast as the CPU allows.
 class HeadlessGame {
@@ -23,6 +25,13 @@ class HeadlessGame {
     std::optional<std::filesystem::path> remoteConfig;
     uint64_t seed = 1;
     bool logToStderr = true;
+    // Simulation only (the balance simulator, `lumora-driver --simulation-without-sync`): preferences
+    // kept in memory and save files written without syncs. A run's data is lost on a crash and outlives
+    // no restart of the process; nothing a player runs sets it.
+    bool simulationWithoutSync = false;
+    // Attached at every start when set: the scene counts as drawn, and the work that only changes the
+    // picture runs. It must outlive the game.
+    Renderer* renderer = nullptr;
   };
 
   explicit HeadlessGame(Options options);

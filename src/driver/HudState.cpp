@@ -42,7 +42,7 @@ Json Tutorial() {
 void CollectTexts(const GameObject& object, Json& texts) {
   if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
   if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->driverName.empty())
-    texts[text->driverName] = text->text;
+    texts[text->driverName.str()] = text->text;
   for (const auto& child : object.children()) CollectTexts(*child, texts);
 }
 
@@ -79,15 +79,16 @@ Json Since(const RecentRecords<Record>& records, uint64_t& mark, Describe descri
 }  // namespace
 
 void AddHudState(Json& state, const RecentRecords<AudioPlay>* sounds,
-                 const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks) {
-  state["upgrades"] = Upgrades();
-  state["tutorial"] = Tutorial();
-  state["popup"] = Popup();
-  if (sounds)
+                 const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks, const StateKeys& want) {
+  if (want("upgrades")) state["upgrades"] = Upgrades();
+  if (want("tutorial")) state["tutorial"] = Tutorial();
+  if (want("popup")) state["popup"] = Popup();
+  // Reporting moves the marks on: sounds not asked for are reported by a later state that asks.
+  if (sounds && want("sounds"))
     state["sounds"] = Since(*sounds, marks.sounds, [](const AudioPlay& play) {
       return Json{{"clip", std::string(ClipName(play.clip))}, {"volume", play.volume}};
     });
-  if (pulses)
+  if (pulses && want("haptics"))
     state["haptics"] =
         Since(*pulses, marks.pulses, [](const HapticPulse& pulse) { return Json(PresetName(pulse.preset)); });
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver/StateKeys.h"
+
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/RecordingHaptics.h"
 
@@ -21,6 +23,6 @@ struct HudReportMarks {
 // played since the last report (which moves the marks on). A null record leaves its key out: a client
 // that plays its sounds without keeping them has nothing to report.
 void AddHudState(nlohmann::ordered_json& state, const RecentRecords<AudioPlay>* sounds,
-                 const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks);
+                 const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks, const StateKeys& want);
 
 }  // namespace lumora

@@ -13,7 +13,8 @@
 
 namespace lumora {
 
-void AddKnitState(nlohmann::ordered_json& state) {
+void AddKnitState(nlohmann::ordered_json& state, const StateKeys& want) {
+  if (!want("knit")) return;
   const MainLevelManager* levels = MainLevelManager::Instance;
   const KnittingSystem* knitting = levels ? levels->ActiveKnittingSystem : nullptr;
   const KnitItem* item = knitting ? knitting->MItem : nullptr;

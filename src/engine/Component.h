@@ -16,6 +16,10 @@ class Transform;
 // Awake once when the object first becomes active, OnEnable/OnDisable on every activity change,
 // Start once before the first Update, Update every frame, FixedUpdate every fixed step, OnDestroy last.
 // Hooks are public so the scene can tell at compile time which ones a type overrides.
+// One address per component type: what a component's exact type is matched by.
+template <class T>
+inline constexpr char kTypeTag = 0;
+
 class Component {
  public:
   Component() = default;
@@ -30,8 +34,12 @@ class Component {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Called once when the component is put on its object, before any other hook: for parts that enter
+  // their scene's tables.
+  virtual void OnAttached() {}
 
   GameObject& gameObject() const { return *owner_; }
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   Scene& scene() const;
 
@@ -60,6 +68,7 @@ class Component {
   friend class Scene;
 
   GameObject* owner_ = nullptr;
+  const char* typeTag_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -77,6 +77,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  c.OnAttached();
   if (destroyed_) {
     c.destroyed_ = true;
     Log::Error("component added to " + name_ + " while it is being destroyed: it never runs");

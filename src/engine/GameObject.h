@@ -50,6 +50,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.typeTag_ = &kTypeTag<T>;
     ref.wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     ref.wantsFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     Attach(std::move(owned));
@@ -59,7 +60,7 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = Cast<T>(c.get())) return t;
     return nullptr;
   }
 
@@ -77,7 +78,7 @@ class GameObject {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = Cast<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
 
@@ -88,6 +89,15 @@ class GameObject {
 
  private:
   friend class Scene;
+  // A final type is matched by its type alone, which is much cheaper than a cast through the hierarchy.
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return c->typeTag_ == &kTypeTag<T> ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
   // Runs the hooks an activity change calls for, now or when the open batch closes.

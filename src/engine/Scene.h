@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Sequence.h"
+#include "engine/ui/UiTables.h"
 
 namespace lumora {
 
@@ -49,6 +50,9 @@ class Scene {
   void Destroy(GameObject& object, double delay = 0.0);
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // The UI's named parts and canvases.
+  UiTables& uiTables() { return uiTables_; }
+  const UiTables& uiTables() const { return uiTables_; }
   GameObject* FindRoot(std::string_view name) const;
 
   template <class T>
@@ -155,6 +159,8 @@ class Scene {
   void ClearEverything();
 
   std::string name_;
+  // Before the objects: their parts leave the tables as they are torn down.
+  UiTables uiTables_;
   Content content_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   int batchDepth_ = 0;

@@ -17,6 +17,8 @@ void Transform::RefreshMatrix() const {
   const Transform* p = parent();
   world_ = p ? p->localToWorldMatrix() * local : local;
   staleMatrix_ = false;
+  staleInverse_ = true;
+  ++worldVersion_;
   ClearSubtreeStaleAbove();
 }
 
@@ -66,7 +68,12 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+  if (staleMatrix_) RefreshMatrix();
+  if (staleInverse_) {
+    inverseWorld_ = glm::inverse(world_);
+    staleInverse_ = false;
+  }
+  return Vec3(inverseWorld_ * Vec4(world, 1.0f));
 }
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace lumora {
@@ -36,6 +38,11 @@ class Transform {
   Mat4 localToWorldMatrix() const {
     if (staleMatrix_) RefreshMatrix();
     return world_;
+  }
+  // Counts the times the world matrix was made again: equal counts, equal matrix.
+  uint64_t WorldVersion() const {
+    if (staleMatrix_) RefreshMatrix();
+    return worldVersion_;
   }
   Vec3 position() const;
   Quat rotation() const {
@@ -80,6 +87,11 @@ class Transform {
   Quat localRotation_ = QuatIdentity();
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
+  // The world matrix inverted, made when first asked after the world matrix changed: UI objects placed
+  // in world space ask for it every frame.
+  mutable Mat4 inverseWorld_{1.0f};
+  mutable bool staleInverse_ = true;
+  mutable uint64_t worldVersion_ = 0;
   mutable Quat worldRotation_ = QuatIdentity();
   mutable bool staleMatrix_ = true;
   mutable bool staleRotation_ = true;

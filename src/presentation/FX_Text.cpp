@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 #include "presentation/EffectMotion.h"
 #include "presentation/FactoryEffect.h"
 
@@ -40,7 +41,8 @@ void FX_Text::Update() {
     }
     return;
   }
-  if (!mTransfrom) return;
+  // It only rises, turns and fades: nothing to do when nobody draws it.
+  if (!mTransfrom || !Services::Drawn()) return;
   if (Time::realtimeSinceStartup() - StartTime <= kHoldSeconds) return;
   const float t = Time::deltaTime();
   TranslateSelf(*mTransfrom, Vec3(0.0f, kRiseSpeed * t, 0.0f));

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 #include "presentation/EffectMotion.h"
 
 namespace lumora {
@@ -20,7 +21,8 @@ void FX_UIRopeUsedText::Initialize(std::string_view text) {
 }
 
 void FX_UIRopeUsedText::Update() {
-  if (!mTransfrom) return;
+  // It only rises, turns and fades: nothing to do when nobody draws it.
+  if (!mTransfrom || !Services::Drawn()) return;
   const float t = Time::deltaTime();
   TranslateLocal(*mTransfrom, Vec3(0.0f, -kSinkSpeed * t, 0.0f));
   FadeLabel(Txt, kFadeSpeed * t);

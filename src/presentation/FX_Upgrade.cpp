@@ -1,6 +1,7 @@
 #include "presentation/FX_Upgrade.h"
 
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -13,7 +14,8 @@ void FX_Upgrade::Initialize() {
 }
 
 void FX_Upgrade::Update() {
-  if (!mTransfrom) return;
+  // It only rises, turns and fades: nothing to do when nobody draws it.
+  if (!mTransfrom || !Services::Drawn()) return;
   const float t = Time::deltaTime();
   if (Rotator) Rotator->Rotate(Vec3(0.0f, 1.0f, 0.0f), kTurnSpeed * t);
   mTransfrom->setPosition(mTransfrom->position() + Vec3(0.0f, kRiseSpeed * t, 0.0f));

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -72,6 +73,11 @@ void ObjectFlow::Flow() {
   EnsurePool();
   for (FlowObject& object : flowObjects) Park(object);
   flowObjects.clear();
+  // The icons fly only to be seen: with nobody drawing, the flow is over as soon as it starts.
+  if (!Services::Drawn()) {
+    flowing = false;
+    return;
+  }
   if (!Projectile && Amount > 0) Log::Error("ObjectFlow: no Projectile on " + gameObject().name());
   if (Amount > 0) {
     flowObjects.reserve(static_cast<size_t>(Amount));

@@ -21,10 +21,16 @@ struct Screenshot {
   // The rectangle whose lower-left corner is (x, y), measured from the picture's bottom-left corner, as
   // a picture of its own. Parts outside the source stay transparent black.
   static Image CopyFromBottomLeft(const Image& source, int x, int y, int width, int height);
+  // Small: the smallest file the encoder makes (pictures the player shares). Fast: no row filters and the
+  // quickest deflate, for pictures written while someone waits (a client's --screenshot); a rendered
+  // frame of flat colours comes out about as small.
+  enum class PngSpeed { Small, Fast };
+
   // The PNG text of a picture; empty when it cannot be encoded.
-  static std::string EncodePng(const Image& image);
+  static std::string EncodePng(const Image& image, PngSpeed speed = PngSpeed::Small);
   // Writes the PNG atomically; false with a log line when it cannot.
-  static bool WritePng(const std::filesystem::path& path, const Image& image);
+  static bool WritePng(const std::filesystem::path& path, const Image& image,
+                       PngSpeed speed = PngSpeed::Small);
 };
 
 }  // namespace lumora

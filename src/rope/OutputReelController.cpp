@@ -116,18 +116,36 @@ void OutputReelController::AddRoll() {
   if (MObserver) MObserver->OnRollCreated(RollCount());
 }
 
+void OutputReelController::SettleSums(int incomeLevel) const {
+  const void* config = GameConfigManager::Instance;
+  const size_t line = static_cast<size_t>(LineCount());
+  const size_t settle = Rolls.size() > line ? Rolls.size() - line : 0;
+  SettledSums& s = settled_;
+  const bool valid = s.count <= settle && (s.count == 0 || Rolls[s.count - 1] == s.last) &&
+                     s.config == config && s.incomeLevel == incomeLevel;
+  if (!valid) s = SettledSums{0, nullptr, config, incomeLevel, 0.0f, 0.0f};
+  for (; s.count < settle; ++s.count) {
+    s.money += Rolls[s.count]->GetPriceValue(incomeLevel);
+    s.length += Rolls[s.count]->FillPropotion();
+  }
+  s.last = s.count > 0 ? Rolls[s.count - 1] : nullptr;
+}
+
 float OutputReelController::CalculateMoney() const {
   if (Rolls.empty()) return 0.0f;
   // One read of the income level for all parts: it cannot change within the sum.
   const int incomeLevel = PrefUtility::GetIncomeLevel();
-  float money = 0.0f;
-  for (const CustomRoll* roll : Rolls) money += roll->GetPriceValue(incomeLevel);
+  SettleSums(incomeLevel);
+  float money = settled_.money;
+  for (size_t i = settled_.count; i < Rolls.size(); ++i) money += Rolls[i]->GetPriceValue(incomeLevel);
   return money;
 }
 
 float OutputReelController::CalculateLength() const {
-  float length = 0.0f;
-  for (const CustomRoll* roll : Rolls) length += roll->FillPropotion();
+  if (Rolls.empty()) return 0.0f;
+  SettleSums(PrefUtility::GetIncomeLevel());
+  float length = settled_.length;
+  for (size_t i = settled_.count; i < Rolls.size(); ++i) length += Rolls[i]->FillPropotion();
   return length;
 }
 
@@ -149,6 +167,8 @@ void OutputReelController::ClearRolls() {
   }
   rollsChanged_ = rollsChanged_ || !Rolls.empty();
   Rolls.clear();
+  // Pooled rolls come back in the same order: sums of the old ones must not pass for the new ones.
+  settled_ = {};
   RotationToRoll = 0.0f;
   if (MObserver) MObserver->OnRollSell();
 }

@@ -70,6 +70,21 @@ class OutputReelController final : public Component {
   int LineCount() const { return MaxLineCount > 0 ? MaxLineCount : 1; }
 
   bool rollsChanged_ = false;
+
+  // Brings the sums of the settled rolls up to date: all but the last line's worth, which no fill step
+  // touches again. The rolls are still added one by one in order, so the totals are exactly what a sum
+  // over every roll gives, at a cost that does not grow with the rolls.
+  void SettleSums(int incomeLevel) const;
+
+  struct SettledSums {
+    size_t count = 0;
+    const CustomRoll* last = nullptr;  // Rolls[count - 1] when they were summed
+    const void* config = nullptr;
+    int incomeLevel = -1;
+    float money = 0.0f;
+    float length = 0.0f;
+  };
+  mutable SettledSums settled_;
 };
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 
 #include "engine/Transform.h"
 #include "engine/path/BezierPath.h"
+#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -26,7 +27,10 @@ void PathMovingFollower::Move(float amount) {
   // The path loops, so whole laps change nothing; dropping them keeps the float precise over hours of play.
   const float length = Path->Length();
   if (length > 0.0f) DistanceTravelled = std::fmod(DistanceTravelled, length);
-  Mtransform->setPosition(Path->PointAtDistance(Offset + DistanceTravelled, BezierPath::EndOfPath::Loop));
+  // A walker is only looked at: with nobody drawing, it keeps its count and goes nowhere.
+  if (!Services::Drawn()) return;
+  Mtransform->setPosition(
+      Path->PointAtDistance(Offset + DistanceTravelled, BezierPath::EndOfPath::Loop, pathCursor_));
 }
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/path/BezierPath.h"
 
 namespace lumora {
 
@@ -27,6 +28,7 @@ class PathMovingFollower final : public Component {
   void OnPathChanged() {}
 
   int pathSubscription_ = 0;
+  BezierPath::Cursor pathCursor_;
 };
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Transform.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Graphics.h"
 
 namespace lumora {
@@ -12,7 +13,8 @@ void RotationFixer::Start() {
 }
 
 void RotationFixer::Update() {
-  if (mTransform_) mTransform_->setRotation(QuatIdentity());
+  // Upright only matters to whoever looks at the label.
+  if (mTransform_ && Services::Drawn()) mTransform_->setRotation(QuatIdentity());
 }
 
 void RotationFixer::SetText(std::string_view text) {

@@ -110,6 +110,14 @@ GameView GameView::FromState(const Json& s) {
   return v;
 }
 
+const StateKeys& GameView::Keys() {
+  static const StateKeys keys({"gameState", "mode",       "map",         "money",     "rope",  "totalRope",
+                               "addLevel",  "mergeLevel", "incomeLevel", "timeScale", "reels", "slots",
+                               "isMerging", "rolls",      "rollsValue",  "upgrades",  "knit",  "popup",
+                               "gift",      "sell5x",     "buttons",     "labels"});
+  return keys;
+}
+
 int GameView::MaxReelLevel() const {
   int best = -1;
   for (int level : reels)

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver/StateKeys.h"
+
 namespace lumora {
 
 // The part of the driver's state answer a bot looks at, read once per decision.
@@ -52,6 +54,8 @@ struct GameView {
   std::optional<double> newMapFill;
 
   static GameView FromState(const nlohmann::ordered_json& state);
+  // The state keys FromState reads: all a bot asks the driver for.
+  static const StateKeys& Keys();
 
   bool Shown(std::string_view button) const { return buttons.find(button) != buttons.end(); }
   bool Pressable(std::string_view button) const {

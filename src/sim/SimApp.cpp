@@ -111,13 +111,16 @@ struct Batch {
   std::vector<fs::path> dirs;
 };
 
-std::optional<Batch> Prepare(const SimOptions& o, const SimPlan& plan) {
+// `lay` false only names the folders (for collecting runs that were made elsewhere).
+std::optional<Batch> Prepare(const SimOptions& o, const SimPlan& plan, bool lay = true) {
   const fs::path self = SelfExecutable();
   std::error_code ec;
-  // Only the simulator's own folders are cleared: what a previous, larger run left must not linger.
-  for (const char* ours : {"points", "runs", "charts"}) fs::remove_all(o.out / ours, ec);
-  fs::create_directories(o.out / "points", ec);
-  fs::create_directories(o.out / "runs", ec);
+  if (lay) {
+    // Only the simulator's own folders are cleared: what a previous, larger run left must not linger.
+    for (const char* ours : {"points", "runs", "charts"}) fs::remove_all(o.out / ours, ec);
+    fs::create_directories(o.out / "points", ec);
+    fs::create_directories(o.out / "runs", ec);
+  }
   if (ec || self.empty()) {
     std::fprintf(stderr, "lumora-sim: cannot prepare %s: %s\n", o.out.c_str(),
                  ec ? ec.message().c_str() : "");
@@ -126,14 +129,14 @@ std::optional<Batch> Prepare(const SimOptions& o, const SimPlan& plan) {
   Batch batch;
   for (size_t p = 0; p < plan.points.size(); ++p) {
     const fs::path config = fs::absolute(o.out / "points" / (PointId(p) + ".json"));
-    if (!WriteText(config, PointConfig(plan.base, plan.points[p]).dump(2) + "\n")) {
+    if (lay && !WriteText(config, PointConfig(plan.base, plan.points[p]).dump(2) + "\n")) {
       std::fprintf(stderr, "lumora-sim: cannot write %s\n", config.c_str());
       return std::nullopt;
     }
     for (int s = 1; s <= o.seeds; ++s) {
       const auto seed = static_cast<uint64_t>(s);
       const fs::path dir = fs::absolute(o.out / "runs" / (PointId(p) + "-s" + std::to_string(s)));
-      fs::create_directories(dir, ec);
+      if (lay) fs::create_directories(dir, ec);
       batch.jobs.push_back({ChildArgs(o, self, dir, config, seed), dir / "child.log"});
       batch.points.push_back(p);
       batch.seeds.push_back(seed);
@@ -144,17 +147,18 @@ std::optional<Batch> Prepare(const SimOptions& o, const SimPlan& plan) {
 }
 
 struct Totals {
-  double cpu = 0, gameHours = 0, wall = 0;
+  double cpu = 0, gameHours = 0;
+  std::optional<double> wall;  // unknown for runs made elsewhere
   std::string Text() const {
     return FormatNumber(gameHours) + " h of game time in " + Fixed(cpu, 2) + " s of CPU (" +
-           Fixed(cpu > 0 ? gameHours / cpu : 0, 2) + " game hours per CPU second), " + Fixed(wall, 2) +
-           " s on the clock";
+           Fixed(cpu > 0 ? gameHours / cpu : 0, 2) + " game hours per CPU second)" +
+           (wall ? ", " + Fixed(*wall, 2) + " s on the clock" : "");
   }
   Json ToJson() const {
     return Json{{"gameHours", gameHours},
                 {"cpuSeconds", cpu},
                 {"gameHoursPerCpuSecond", cpu > 0 ? gameHours / cpu : 0},
-                {"wallSeconds", wall}};
+                {"wallSeconds", wall ? Json(*wall) : Json(nullptr)}};
   }
 };
 
@@ -208,7 +212,97 @@ void WriteOutputs(const SimOptions& o, const SimPlan& plan, const std::vector<Ru
             << "Report: " << (o.out / "index.html").string() << '\n';
 }
 
-int Plan(const SimOptions& o, const std::string& commandLine) {
+constexpr const char* kPlanFile = "plan.json";
+constexpr const char* kJobsFile = "jobs.txt";
+constexpr const char* kBaseFile = "base.json";
+
+// One word for sh: inside single quotes nothing is special but the quote itself.
+std::string ShellWord(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The arguments that plan the same runs again, for --collect: the base values from the copy in DIR, and
+// nothing about where or how many at a time they ran.
+std::vector<std::string> CollectArgs(const std::vector<std::string>& args, const fs::path& dir) {
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--plan" || a == "--out" || a == "--remote-config" || a == "--jobs") {
+      ++i;
+      continue;
+    }
+    kept.push_back(a);
+  }
+  kept.insert(kept.end(), {"--remote-config", (dir / kBaseFile).string(), "--out", dir.string()});
+  return kept;
+}
+
+// Lays the runs out and writes one command a run: each stands alone (the program, its run folder, its
+// point's values, all by absolute path), so any runner on any machine that sees the folder can run it.
+int WritePlan(const SimOptions& o, const SimPlan& plan, const Batch& batch,
+              const std::vector<std::string>& args, const std::string& commandLine) {
+  const fs::path dir = fs::absolute(o.out);
+  std::string jobs;
+  for (const ChildJob& job : batch.jobs) {
+    for (const std::string& a : job.argv) jobs += ShellWord(a) + ' ';
+    jobs += "> " + ShellWord(job.log.string()) + " 2>&1\n";
+  }
+  const Json record{{"command", commandLine}, {"args", CollectArgs(args, dir)}, {"runs", batch.jobs.size()}};
+  if (!WriteText(dir / kBaseFile, plan.base.dump(2) + "\n") ||
+      !WriteText(dir / kPlanFile, record.dump(2) + "\n") || !WriteText(dir / kJobsFile, jobs)) {
+    std::fprintf(stderr, "lumora-sim: cannot write the plan in %s\n", dir.c_str());
+    return 1;
+  }
+  std::printf("%zu run(s) planned in %s\nRun them, e.g.: parallel < %s\nThen: lumora-sim --collect %s\n",
+              batch.jobs.size(), (dir / kJobsFile).c_str(), (dir / kJobsFile).c_str(), dir.c_str());
+  return 0;
+}
+
+// The report of a plan whose runs were made elsewhere, from what each run left in its folder.
+int CollectRuns(const fs::path& dir) {
+  const JsonFile read = ReadJsonFile(dir / kPlanFile);
+  if (read.status != JsonFileStatus::Ok || !read.document.is_object() || !read.document["args"].is_array()) {
+    std::fprintf(stderr, "lumora-sim: %s is not a plan made by --plan\n", (dir / kPlanFile).c_str());
+    return 2;
+  }
+  std::vector<std::string> args;
+  for (const Json& a : read.document["args"])
+    if (a.is_string()) args.push_back(a.get<std::string>());
+  const ParsedOptions parsed = ParseSimOptions(args);
+  const SimPlan plan = PlanSimulation(parsed.options);
+  if (!parsed.errors.empty() || !plan.errors.empty()) {
+    std::fprintf(stderr, "lumora-sim: the plan in %s no longer reads\n", dir.c_str());
+    return 2;
+  }
+  const std::optional<Batch> batch = Prepare(parsed.options, plan, false);
+  if (!batch) return 1;
+  Totals totals;
+  std::vector<RunRecord> runs;
+  for (size_t i = 0; i < batch->jobs.size(); ++i) {
+    ChildResult child;
+    child.started = true;
+    const JsonFile run = ReadJsonFile(batch->dirs[i] / "run.json");
+    const bool ran = run.status == JsonFileStatus::Ok && run.document.is_object();
+    child.exitCode = ran ? 0 : 1;
+    if (ran) child.cpuSeconds = run.document.value("cpuSeconds", 0.0);
+    runs.push_back(Collect(batch->points[i], batch->seeds[i], batch->dirs[i], child));
+    if (!ran) runs.back().error = "not run (no run.json)";
+    totals.cpu += child.cpuSeconds;
+    if (runs.back().ok()) totals.gameHours += runs.back().report.value("gameSeconds", 0.0) / 3600.0;
+  }
+  WriteOutputs(parsed.options, plan, runs, read.document.value("command", std::string()), totals);
+  bool allOk = true;
+  for (const RunRecord& r : runs)
+    if (!r.ok()) {
+      allOk = false;
+      std::fprintf(stderr, "lumora-sim: run %s failed: %s\n", r.dir.c_str(), r.error.c_str());
+    }
+  return allOk ? 0 : 1;
+}
+
+int Plan(const SimOptions& o, const std::vector<std::string>& args, const std::string& commandLine) {
   const SimPlan plan = PlanSimulation(o);
   if (!plan.errors.empty()) {
     for (const ConfigError& e : plan.errors)
@@ -218,6 +312,7 @@ int Plan(const SimOptions& o, const std::string& commandLine) {
   }
   const std::optional<Batch> batch = Prepare(o, plan);
   if (!batch) return 1;
+  if (o.planOnly) return WritePlan(o, plan, *batch, args, commandLine);
   Totals totals;
   const std::vector<RunRecord> runs = RunBatch(o, plan, *batch, totals);
   WriteOutputs(o, plan, runs, commandLine, totals);
@@ -262,7 +357,8 @@ int SimMain(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.runOne) return RunOne(parsed.options);
-  return Plan(parsed.options, CommandLine(argc, argv));
+  if (!parsed.options.collect.empty()) return CollectRuns(parsed.options.collect);
+  return Plan(parsed.options, std::vector<std::string>(argv + 1, argv + argc), CommandLine(argc, argv));
 }
 
 }  // namespace lumora

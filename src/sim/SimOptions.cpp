@@ -67,9 +67,12 @@ std::string SimUsage() {
   return "usage: lumora-sim [--remote-config FILE] [--hours H] [--bot idle|tapper|greedy] [--ads] [--taps "
          "N]\n"
          "                  [--seeds N] [--sweep KEY=FROM:TO:STEP]... [--out DIR (out/sim)] [--jobs J]\n"
-         "                  [--step S] [--sample S] [--no-base] [--keep-data] [--trace]\n"
+         "                  [--step S] [--sample S] [--no-base] [--keep-data] [--trace] [--plan DIR]\n"
+         "       lumora-sim --collect DIR\n"
          "Plays the real game headless with a bot and reports the economy: CSV series, a summary table,\n"
-         "SVG charts and DIR/index.html. Several --sweep options make a grid; every point runs N seeds.\n";
+         "SVG charts and DIR/index.html. Several --sweep options make a grid; every point runs N seeds.\n"
+         "--plan DIR writes DIR/jobs.txt, one command a run (GNU parallel, xargs -P, a job array), and\n"
+         "--collect DIR makes the report once they have run.\n";
 }
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
@@ -104,6 +107,13 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
       if (auto v = r.Value(a)) o.sweeps.push_back(*v);
     } else if (a == "--out") {
       if (auto v = r.Value(a)) o.out = *v;
+    } else if (a == "--plan") {
+      if (auto v = r.Value(a)) {
+        o.out = *v;
+        o.planOnly = true;
+      }
+    } else if (a == "--collect") {
+      if (auto v = r.Value(a)) o.collect = *v;
     } else if (a == "--jobs") {
       r.WholeIn(a, 1, 1024, o.jobs);
     } else if (a == "--step") {

@@ -27,6 +27,10 @@ struct SimOptions {
   bool trace = false;
   bool includeBase = true;
   bool help = false;
+  // --plan DIR: lay the runs out in DIR and write DIR/jobs.txt, one self-contained command a run, for
+  // GNU parallel, xargs -P or a job array to run anywhere; --collect DIR: the report from DIR's runs.
+  bool planOnly = false;
+  std::filesystem::path collect;
 
   // The hidden single-run mode the parent starts each child in.
   bool runOne = false;

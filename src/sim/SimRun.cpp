@@ -27,12 +27,6 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-std::string Advance(double seconds) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "advance %.6f", seconds);
-  return buffer;
-}
-
 EconomyModel ModelFor(const RunSettings& settings) {
   if (!settings.remoteConfig) {
     JsonRemoteConfig none;
@@ -52,7 +46,8 @@ class Session {
   Session(const RunSettings& settings, const fs::path& data)
       : settings_(settings),
         bot_(settings.bot, ModelFor(settings)),
-        driver_(HeadlessGame::Options{data, settings.remoteConfig, settings.seed, false}),
+        driver_(HeadlessGame::Options{data, settings.remoteConfig, settings.seed, false, true}),
+        commands_(driver_.commands()),
         recorder_(settings.runDir),
         random_(settings.seed) {
     if (settings.trace) trace_.open(settings.runDir / "trace.log", std::ios::binary | std::ios::trunc);
@@ -64,7 +59,7 @@ class Session {
     const double end = settings_.hours * 3600.0;
     double nextSample = 0;
     for (;;) {
-      const GameView view = GameView::FromState(driver_.Execute("state")["state"]);
+      const GameView view = GameView::FromState(commands_.State(GameView::Keys()));
       milestones_.Observe(time_, view);
       recorder_.Observe(time_, view, bot_);
       if (time_ + kTimeSlack >= nextSample) {
@@ -106,22 +101,37 @@ class Session {
   }
 
  private:
-  Json Send(const std::string& command) {
-    Json answer = driver_.Execute(command);
-    const bool accepted = answer.value("ok", false);
-    if (trace_.is_open()) trace_ << FormatNumber(time_) << ' ' << command << " -> " << answer.dump() << '\n';
+  // A bot's command, called in the same process: presses and touches go straight to the command set,
+  // only what a bot seldom sends goes through the text protocol.
+  std::string Run(std::string_view command) {
+    const size_t space = command.find(' ');
+    const std::string_view verb = command.substr(0, space);
+    const std::string_view name = space == std::string_view::npos ? "" : command.substr(space + 1);
+    if (verb == "press") return std::string(commands_.PressButton(name));
+    if (verb == "down" || verb == "up") return std::string(commands_.Touch(verb == "down", name));
+    if (command == "ad finished") {
+      commands_.ExpectAd(HeadlessAdvertisingWrapper::ScriptedOutcome::Finished);
+      return {};
+    }
+    const Json answer = commands_.Execute(command);
+    return answer.value("ok", false) ? std::string() : answer.value("error", std::string("refused"));
+  }
+
+  bool Send(std::string_view command) {
+    const std::string refusal = Run(command);
+    const bool accepted = refusal.empty();
+    if (trace_.is_open())
+      trace_ << FormatNumber(time_) << ' ' << command << " -> " << (accepted ? "ok" : refusal) << '\n';
     bot_.Answer(command, accepted);
     if (!accepted) ++refusals_;
-    return answer;
+    return accepted;
   }
 
   void AdvanceFrames(long frames) {
     if (frames <= 0) return;
     const double start = CpuSeconds();
-    const Json answer =
-        driver_.Execute(lumora::Advance(static_cast<double>(frames) * HeadlessGame::kFrameSeconds));
+    time_ = commands_.AdvanceBy(static_cast<double>(frames) * HeadlessGame::kFrameSeconds);
     playCpu_ += CpuSeconds() - start;
-    time_ = answer.value("time", time_);
   }
 
   // While the bot keeps finding nothing to do it looks less often, up to kLongestStretch: the screen
@@ -146,7 +156,7 @@ class Session {
     tapDebt_ -= static_cast<double>(taps);
     long done = 0;
     for (long i = 0; i < taps; ++i) {
-      if (!Send("down MenuGame.Touch").value("ok", false)) break;
+      if (!Send("down MenuGame.Touch")) break;
       Send("up MenuGame.Touch");
       ++taps_;
       const long until = (i + 1) * frames / taps;
@@ -159,6 +169,7 @@ class Session {
   const RunSettings& settings_;
   Bot bot_;
   Driver driver_;
+  DriverCommands& commands_;
   RunRecorder recorder_;
   Milestones milestones_;
   GameView last_;

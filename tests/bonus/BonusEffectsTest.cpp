@@ -14,6 +14,7 @@
 #include "rope/InputReelGroup.h"
 #include "rope/MoneyPoint.h"
 #include "rope/OutputReelController.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora {
 namespace {
@@ -338,6 +339,7 @@ TEST_F(BonusEffectsTest, AnAskFromTheKnittingListCountsItsPlacementPieceByPiece)
 
 TEST_F(BonusEffectsTest, TheButtonIconsPlayTheirIdleAnimationAfterAPause) {
   BootQuiet();
+  test::DrawnScope drawn;
   AddReels({0});
   UIBonusButtonItem& autoClick =
       *Menu().GetUIBonusButton(BonusManager::kUiAutoClick)->GetComponent<UIBonusButtonItem>();

@@ -99,5 +99,28 @@ TEST_F(DriverCommandsTest, HostCommandsAnswerAndOtherNamesStayUnknown) {
   EXPECT_EQ(commands_.Execute("frobnicate")["error"], "unknown command: frobnicate");
 }
 
+// `state KEY...` builds only the keys asked for, each as the whole answer has it, the host's own included.
+TEST_F(DriverCommandsTest, StateWithKeysAnswersJustThoseKeys) {
+  ASSERT_EQ(commands_.Execute("advance 2")["ok"], true);
+  const Json full = commands_.Execute("state")["state"];
+  const std::vector<std::vector<std::string>> asks = {{"money"},
+                                                      {"rolls", "labels", "hostKey"},
+                                                      {"knit", "buttons", "gift", "gameState"},
+                                                      {"upgrades", "reels"}};
+  for (const auto& keys : asks) {
+    std::string line = "state";
+    for (const std::string& k : keys) line += " " + k;
+    const Json a = commands_.Execute(line);
+    ASSERT_EQ(a["ok"], true) << line;
+    EXPECT_EQ(a["state"].size(), keys.size()) << line;
+    for (const std::string& k : keys) EXPECT_EQ(a["state"][k], full[k]) << line << ": " << k;
+  }
+  const Json unknown = commands_.Execute("state money nope");
+  EXPECT_EQ(unknown["ok"], false);
+  EXPECT_EQ(unknown.value("error", ""), "unknown state key: nope");
+  // Not recorded by this host: not a key it has.
+  EXPECT_EQ(commands_.Execute("state sounds")["ok"], false);
+}
+
 }  // namespace
 }  // namespace lumora

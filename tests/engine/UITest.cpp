@@ -383,6 +383,33 @@ TEST_F(UITest, FindButtonPrefersTheShownOneAndSkipsTheDying) {
   EXPECT_EQ(buttons, std::vector<Button*>{&rebuilt});
 }
 
+// Names live in the scene's tables: a new name moves the entry, a torn-down part leaves it.
+TEST_F(UITest, LookupsFollowRenamesAndTeardowns) {
+  GameObject& canvas = MakeCanvas("c");
+  Button& b = MakeButton(canvas, "Menu.btnOld", kMid, {0, 0}, {10, 10});
+  b.driverName = "Menu.btnNew";
+  EXPECT_EQ(UIInput::FindButton(scene, "Menu.btnOld"), nullptr);
+  EXPECT_EQ(UIInput::FindButton(scene, "Menu.btnNew"), &b);
+  b.driverName = "";
+  std::vector<Button*> buttons;
+  UIInput::CollectButtons(scene, buttons);
+  EXPECT_TRUE(buttons.empty());
+  b.driverName = "Menu.btnNew";
+  scene.Destroy(canvas);
+  scene.Tick(1.0 / 60.0);
+  EXPECT_EQ(UIInput::FindButton(scene, "Menu.btnNew"), nullptr);
+
+  // A canvas whose sorting order changes after it was made stacks by the new order.
+  GameObject& low = MakeCanvas("low", 0);
+  GameObject& high = MakeCanvas("high", 1);
+  MakeButton(low, "Low.btn", kMid, {0, 0}, {100, 100});
+  Button& top = MakeButton(high, "High.btn", kMid, {0, 0}, {100, 100});
+  UIInput input(scene);
+  EXPECT_EQ(input.HitTest({540, 960}).button, &top);
+  low.GetComponent<Canvas>()->sortingOrder = 2;
+  EXPECT_EQ(input.HitTest({540, 960}).button->driverName, "Low.btn");
+}
+
 TEST_F(UITest, CollectionsSeeOnlyLiveNamedObjects) {
   GameObject& canvas = MakeCanvas("c");
   GameObject& menu = canvas.CreateChild("menu");

@@ -1,10 +1,12 @@
 #include "TweenTestKit.h"
 #include "presentation/ScaleUpDown.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora::test {
 namespace {
 
 TEST_F(TweenTest, ScaleUpDownBreathesForeverAfterASecond) {
+  test::DrawnScope drawn;
   GameObject& object = scene.CreateObject("Badge");
   object.AddComponent<ScaleUpDown>();
   Transform& t = object.transform();

@@ -13,6 +13,7 @@
 #include "engine/services/PresentationServices.h"
 #include "engine/services/Services.h"
 #include "frame/GlobalVariables.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora::test {
 
@@ -60,6 +61,8 @@ class PresentationTest : public ::testing::Test {
     services.audio = &audio;
     services.haptics = &haptics;
     services.prefs = &prefs;
+    // These effects are looked at: the scene counts as drawn.
+    services.renderer = &renderer_;
   }
 
   void TearDown() override {
@@ -82,6 +85,7 @@ class PresentationTest : public ::testing::Test {
 
  private:
   Services savedServices_;
+  test::StandInRenderer renderer_;
   bool savedHaptic_ = false;
   bool savedSound_ = true;
 };

@@ -12,6 +12,7 @@
 #include "rope/PathMovingFollower.h"
 #include "rope/PathMovingStrategy.h"
 #include "rope/RotatorMovingStrategy.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(MoneyPointTest, SpinnerMapsTurnTheirDecorationWithTheRotor) {
 
 TEST_F(MoneyPointTest, WalkersTravelAlongTheirLoopBothWays) {
   StartOnMap(3);
+  test::DrawnScope drawn;  // walkers go somewhere only where they are seen
   auto* strategy = dynamic_cast<PathMovingStrategy*>(Group().MoveStrategy);
   ASSERT_NE(strategy, nullptr);
   ASSERT_EQ(strategy->Follower.size(), 4u);

@@ -246,6 +246,38 @@ TEST_F(OutputReelTest, RollsAreWorthWhatTheIncomeLevelSaysWhenSold) {
   EXPECT_NEAR(Output().CalculateMoney(), 6.0f * (2.05f + 4.305f), 1e-3f);
 }
 
+// The reel keeps the sums of the rolls no fill step touches again; the totals must stay exactly the sums
+// over every roll while rolls wind, the rope changes, the income level moves, and pooled rolls come back.
+TEST_F(OutputReelTest, KeptTotalsAreExactlyTheSumsOverEveryRoll) {
+  Start();
+  HoldRotor();
+  AddReels({0, 1});
+  auto expectExact = [&](const char* when) {
+    const int income = PrefUtility::GetIncomeLevel();
+    float money = 0.0f, length = 0.0f;
+    for (const CustomRoll* roll : Output().Rolls) {
+      money += roll->GetPriceValue(income);
+      length += roll->FillPropotion();
+    }
+    EXPECT_EQ(Output().CalculateMoney(), money) << when;
+    EXPECT_EQ(Output().CalculateLength(), length) << when;
+  };
+  FillRolls(22);
+  expectExact("full lines");
+  for (int step = 0; step < 30; ++step) {
+    Output().Rotate(241.0f);
+    if (step == 10) AddReels({2});
+    if (step == 20) PrefUtility::SetIncomeLevel(2);
+    expectExact("while winding");
+  }
+  ASSERT_GT(Output().RollCount(), 2 * Output().MaxLineCount);
+  Output().SellRolls(1.0f);
+  expectExact("after the sale");
+  FillRolls(22);
+  Output().Rotate(241.0f);
+  expectExact("wound again from the pool");
+}
+
 // Idle rolls and parts for the rope wound now are made at the moments that are not steady play: the map
 // load, a change of reels, a sale. A reserve that is full makes nothing more.
 TEST_F(OutputReelTest, TheReserveIsToppedUpAtLoadReelChangeAndSaleOnly) {

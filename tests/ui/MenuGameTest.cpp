@@ -19,6 +19,7 @@
 #include "presentation/ObjectFlow.h"
 #include "rope/InputReelGroup.h"
 #include "rope/MoneyPoint.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora {
 namespace {
@@ -137,6 +138,7 @@ TEST_F(MenuGameTest, SoldRollsFlyMoneyAndRopeIcons) {
                   c.knitting ? R"({"IsKnitEnabled": true})" : R"({"IsKnitEnabled": false})");
     Run("restart");
     Run("advance 0.2");
+    test::DrawnScope drawn;
     const Vec3 at(500, 900, 0);
     Menu().SellBtnFlow(c.rolls, at);
     EXPECT_EQ(Menu().SellMoneyFlow->flowObjects.size(), static_cast<size_t>(c.money)) << c.rolls;

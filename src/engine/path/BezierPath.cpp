@@ -136,6 +136,10 @@ Vec3 BezierPath::LocalDerivative(int segment, float t) const {
 }
 
 void BezierPath::Refresh() const {
+  // Asked several times a step by every walker: the version tells without comparing matrices.
+  const uint64_t version = transform().WorldVersion();
+  if (!tableDirty_ && version == tableVersion_) return;
+  tableVersion_ = version;
   const Mat4 m = transform().localToWorldMatrix();
   if (!tableDirty_ && m == tableMatrix_) return;
   tableMatrix_ = m;
@@ -171,9 +175,14 @@ float BezierPath::Wrap(float distance, EndOfPath end) const {
   return d >= length ? 0.0f : d;
 }
 
-std::pair<int, float> BezierPath::Locate(float distance) const {
-  const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), distance);
-  const size_t k = std::clamp<size_t>(static_cast<size_t>(it - lengths_.begin()), 1, lengths_.size() - 1);
+std::pair<int, float> BezierPath::Locate(float distance, Cursor& cursor) const {
+  // The first sample past the distance, walked to from where this walker's last lookup ended.
+  const size_t n = lengths_.size();
+  size_t c = std::min(cursor.sample, n);
+  while (c < n && !(lengths_[c] > distance)) ++c;
+  while (c > 0 && lengths_[c - 1] > distance) --c;
+  cursor.sample = c;
+  const size_t k = std::clamp<size_t>(c, 1, n - 1);
   const float a = lengths_[k - 1], b = lengths_[k];
   const float frac = b > a ? std::clamp((distance - a) / (b - a), 0.0f, 1.0f) : 0.0f;
   const int sample = static_cast<int>(k - 1);
@@ -182,17 +191,23 @@ std::pair<int, float> BezierPath::Locate(float distance) const {
 }
 
 Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end) const {
+  Cursor cursor;
+  return PointAtDistance(distance, end, cursor);
+}
+
+Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end, Cursor& cursor) const {
   if (SegmentCount() == 0)
     return anchors_.empty() ? transform().position() : transform().TransformPoint(anchors_.front().position);
   const float d = Wrap(distance, end);
-  const auto [segment, t] = Locate(d);
+  const auto [segment, t] = Locate(d, cursor);
   return Vec3(tableMatrix_ * Vec4(LocalPoint(segment, t), 1.0f));
 }
 
 Vec3 BezierPath::DirectionAtDistance(float distance, EndOfPath end) const {
   if (SegmentCount() == 0) return transform().forward();
   const float d = Wrap(distance, end);
-  const auto [segment, t] = Locate(d);
+  Cursor cursor;
+  const auto [segment, t] = Locate(d, cursor);
   const Vec3 dir = Vec3(tableMatrix_ * Vec4(LocalDerivative(segment, t), 0.0f));
   const float len = glm::length(dir);
   return len > 1e-6f ? dir / len : transform().forward();

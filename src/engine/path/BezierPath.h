@@ -36,9 +36,16 @@ class BezierPath final : public Component {
   const std::vector<Anchor>& Anchors() const { return anchors_; }
   int SegmentCount() const;
 
+  // Where the last lookup of one walker ended: the next one, a little further along, starts there, so a
+  // walker costs the same however long the path's table is.
+  struct Cursor {
+    size_t sample = 1;
+  };
+
   float Length() const;
   // Loop wraps any distance onto the path (negative from the end back); Stop clamps to the ends.
   Vec3 PointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
+  Vec3 PointAtDistance(float distance, EndOfPath end, Cursor& cursor) const;
   // Unit direction of travel at a distance.
   Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
   // Distance along the path of the path point nearest to `worldPoint`.
@@ -54,7 +61,7 @@ class BezierPath final : public Component {
   void Refresh() const;
   float Wrap(float distance, EndOfPath end) const;
   // Segment and parameter at a distance.
-  std::pair<int, float> Locate(float distance) const;
+  std::pair<int, float> Locate(float distance, Cursor& cursor) const;
   Vec3 LocalPoint(int segment, float t) const;
   Vec3 LocalDerivative(int segment, float t) const;
 
@@ -66,6 +73,7 @@ class BezierPath final : public Component {
   mutable std::vector<Vec3> samples_;
   mutable std::vector<float> lengths_;
   mutable Mat4 tableMatrix_{0.0f};
+  mutable uint64_t tableVersion_ = 0;  // of the transform's world matrix the table was made from
   mutable bool tableDirty_ = true;
 
   struct Subscriber {

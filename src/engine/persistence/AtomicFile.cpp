@@ -66,7 +66,10 @@ std::string WriteAll(int fd, std::string_view data) {
   return {};
 }
 
+bool simulationWithoutSync = false;
+
 int SyncRetryingInterrupts(int fd) {
+  if (simulationWithoutSync) return 0;
   int result;
   do {
     result = ::fsync(fd);
@@ -95,6 +98,10 @@ class FdCloser {
 };
 
 }  // namespace
+
+void SetSimulationWithoutSync(bool withoutSync) {
+  simulationWithoutSync = withoutSync;
+}
 
 bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error) {
   const fs::path name = target.filename();

@@ -19,6 +19,10 @@ inline constexpr std::string_view kReadFileMissing = "file not found";
 // folder. On failure before the rename the old target is untouched and the temporary is gone; `*error`
 // (when given) gets a short reason. A failure of the final folder sync leaves the new content in place
 // but possibly not yet safe from a power cut, and still answers false.
+// Simulation only: the balance simulator's data folders are thrown away after each run, so its writes
+// skip the syncs that matter only when the machine may lose power. The game and the driver never set it.
+void SetSimulationWithoutSync(bool withoutSync);
+
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data, std::string* error);
 
 // The whole content of a regular file of at most kMaxReadFileBytes; nullopt with a reason otherwise. A

@@ -37,7 +37,15 @@ struct Services {
   // A development run without an advertising network: rewarded requests grant at once.
   bool isEditor = false;
 
-  static Services& Current();
+  // Inline: asked several times a frame (Drawn() among them).
+  static Services& Current() {
+    static Services services;
+    return services;
+  }
+  // Whether anything draws the scene. Without a renderer (the driver, the simulator) the work that only
+  // changes the picture (labels held upright, endless idle tweens, flying icons, floating texts) is
+  // skipped; what the game decides never depends on it.
+  static bool Drawn() { return Current().renderer != nullptr; }
 };
 
 }  // namespace lumora

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/services/Services.h"
 
 namespace lumora::detail {
 
@@ -303,7 +304,26 @@ void TweenEngine::Advance(Tween& tw, double dt) {
     Complete(tw);
     return;
   }
+  // An endless idle animation with nobody drawing: its time passes, but it moves nothing anyone sees.
+  if (tw.loops < 0 && !Services::Drawn() && OnlyMovesTransforms(tw)) return;
   Apply(tw, tw.elapsed);
+}
+
+bool TweenEngine::OnlyMovesTransforms(Tween& tw) {
+  if (tw.onlyMovesTransforms < 0) {
+    bool only = !tw.onComplete && !tw.setter && !tw.call;
+    if (tw.kind == TweenKind::Sequence) {
+      for (const SequenceItem& item : tw.items) {
+        if (!only) break;
+        Tween* child = item.generation != 0 && item.slot < slots_.size() ? slots_[item.slot].get() : nullptr;
+        only = child && child->generation == item.generation && OnlyMovesTransforms(*child);
+      }
+    } else {
+      only = only && tw.target && tw.kind != TweenKind::Float && tw.kind != TweenKind::Call;
+    }
+    tw.onlyMovesTransforms = only ? 1 : 0;
+  }
+  return tw.onlyMovesTransforms == 1;
 }
 
 void TweenEngine::Complete(Tween& tw) {

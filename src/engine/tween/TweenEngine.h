@@ -75,6 +75,7 @@ struct Tween {
   uint64_t createdFrame = 0;
   uint64_t loadCount = 0;
   double elapsed = 0.0;
+  int8_t onlyMovesTransforms = -1;  // -1: not yet known
 
   Transform* target = nullptr;
   GameObject* owner = nullptr;  // the target's object, compared by address only
@@ -138,6 +139,8 @@ class TweenEngine : public std::enable_shared_from_this<TweenEngine> {
 
   void Advance(Tween& tween, double dt);
   void Complete(Tween& tween);
+  // No callback anywhere in it, only transforms moved: what only the picture shows.
+  bool OnlyMovesTransforms(Tween& tween);
   void Fire(Tween& tween);
   void Die(Tween& tween);
   void Sweep();

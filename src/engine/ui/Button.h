@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/DriverName.h"
 
 namespace lumora {
 
@@ -14,7 +15,7 @@ namespace lumora {
 class Button final : public Component {
  public:
   bool interactable = true;
-  std::string driverName;
+  DriverName driverName{*this, UiTables::Kind::Button};
 
   void AddListener(std::function<void()> listener) { onClick_.push_back(std::move(listener)); }
   void RemoveAllListeners() { onClick_.clear(); }
@@ -32,7 +33,8 @@ class Button final : public Component {
 // finger ends the gesture through onPointerCancel, or through onPointerUp when that is all it has.
 class PointerHandler final : public Component {
  public:
-  std::string driverName;
+  DriverName driverName{*this, UiTables::Kind::Handler};
+
   std::function<void(Vec2)> onPointerDown;
   std::function<void(Vec2)> onPointerUp;
   std::function<void(Vec2)> onPointerCancel;

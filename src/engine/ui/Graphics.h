@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/DriverName.h"
 
 namespace lumora {
 
@@ -29,7 +30,7 @@ class Text final : public Component {
   float fontSize = 48.0f;
   Align alignment = Align::Center;
   bool raycastTarget = false;
-  std::string driverName;
+  DriverName driverName{*this, UiTables::Kind::Label};
 };
 
 }  // namespace lumora

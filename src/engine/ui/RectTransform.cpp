@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasScreen.h"
+#include "engine/Scene.h"
 
 namespace lumora {
 namespace {
@@ -82,6 +83,14 @@ Rect Canvas::CanvasRect() {
 
 Rect Canvas::SafeRect() {
   return CanvasScreen::Current().safe;
+}
+
+void Canvas::OnAttached() {
+  scene().uiTables().AddCanvas(*this);
+}
+
+Canvas::~Canvas() {
+  if (attached()) scene().uiTables().RemoveCanvas(*this);
 }
 
 Rect RectTransform::WorldRect() const {

@@ -23,6 +23,9 @@ class Canvas final : public Component {
   static Rect CanvasRect();
   // The part of it clear of notches, camera holes and the home indicator.
   static Rect SafeRect();
+  // Canvases are found through their scene's table, not by walking the scene.
+  void OnAttached() override;
+  ~Canvas() override;
 };
 
 // Placement relative to the parent rectangle: anchors (0..1 of the parent), a pivot, an offset from the

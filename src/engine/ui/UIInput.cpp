@@ -25,54 +25,47 @@ void HitWalk(GameObject& o, Vec2 p, GameObject*& top) {
 }
 
 // A menu destroyed and rebuilt in one frame is still in the scene until the frame ends: skip the old one.
-template <class T, class F>
-void ForEachLive(const GameObject& o, F&& f) {
-  if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return;
-  if (T* t = o.GetComponent<T>()) f(t);
-  for (const auto& child : o.children()) ForEachLive<T>(*child, f);
+bool Live(const GameObject& o) {
+  return o.activeInHierarchy() && !UiTables::InDestroyedTree(o);
 }
 
-template <class T, class F>
-void ForEachAnywhere(const GameObject& o, F&& f) {
-  if (o.IsBeingDestroyed()) return;
-  if (T* t = o.GetComponent<T>()) f(t);
-  for (const auto& child : o.children()) ForEachAnywhere<T>(*child, f);
+template <class T>
+T* FindNamed(Scene& scene, UiTables::Kind kind, std::string_view name) {
+  const std::vector<Component*>* named = scene.uiTables().Named(kind, name);
+  if (!named) return nullptr;
+  T* found = nullptr;
+  for (Component* c : *named) {
+    if (UiTables::InDestroyedTree(c->gameObject())) continue;
+    // A shown part wins over a hidden one of the same name.
+    if (!found || (!found->gameObject().activeInHierarchy() && c->gameObject().activeInHierarchy()))
+      found = static_cast<T*>(c);
+  }
+  return found;
 }
 
-GameObject* FindById(GameObject& o, uint64_t id) {
-  if (o.instanceId() == id) return &o;
-  for (const auto& child : o.children())
-    if (GameObject* found = FindById(*child, id)) return found;
-  return nullptr;
-}
-
-GameObject* FindById(Scene& scene, uint64_t id) {
-  if (id == 0) return nullptr;
-  for (const auto& root : scene.roots())
-    if (GameObject* found = FindById(*root, id)) return found;
-  return nullptr;
-}
-
-PointerHandler* HandlerById(Scene& scene, uint64_t id) {
-  GameObject* o = FindById(scene, id);
-  return o ? o->GetComponent<PointerHandler>() : nullptr;
-}
-
-std::vector<GameObject*> CanvasesInOrder(Scene& scene) {
-  std::vector<Canvas*> canvases;
-  for (const auto& root : scene.roots()) root->GetComponentsInChildren<Canvas>(canvases, false);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<GameObject*> out;
-  for (Canvas* c : canvases) out.push_back(&c->gameObject());
-  return out;
+template <class T>
+void CollectNamed(Scene& scene, UiTables::Kind kind, std::vector<T*>& out) {
+  for (Component* c : scene.uiTables().All(kind))
+    if (Live(c->gameObject())) out.push_back(static_cast<T*>(c));
 }
 
 }  // namespace
 
+UIInput::UIInput(Scene& scene) : scene_(scene) {
+  destroyListener_ = scene_.AddDestroyListener([this](GameObject& object) {
+    if (pressedButton_ && &pressedButton_->gameObject() == &object) pressedButton_ = nullptr;
+    if (heldHandler_ && &heldHandler_->gameObject() == &object) heldHandler_ = nullptr;
+  });
+}
+
+UIInput::~UIInput() {
+  scene_.RemoveDestroyListener(destroyListener_);
+}
+
 UIInput::Hit UIInput::HitTest(Vec2 p) const {
   GameObject* top = nullptr;
-  for (GameObject* canvas : CanvasesInOrder(scene_)) HitWalk(*canvas, p, top);
+  for (Canvas* canvas : scene_.uiTables().Canvases())
+    if (canvas->gameObject().activeInHierarchy()) HitWalk(canvas->gameObject(), p, top);
   Hit hit;
   hit.object = top;
   for (GameObject* o = top; o; o = o->parent()) {
@@ -94,11 +87,11 @@ bool UIInput::PointerDown(Vec2 p) {
   last_ = p;
   const Hit hit = HitTest(p);
   if (hit.button) {
-    pressedButton_ = hit.button->gameObject().instanceId();
+    pressedButton_ = hit.button;
     return true;
   }
   if (hit.handler) {
-    heldHandler_ = hit.handler->gameObject().instanceId();
+    heldHandler_ = hit.handler;
     if (hit.handler->onPointerDown) hit.handler->onPointerDown(p);
     return true;
   }
@@ -109,32 +102,27 @@ void UIInput::PointerMove(Vec2 p) {
   if (!down_) return;
   const Vec2 delta = p - last_;
   last_ = p;
-  if (!heldHandler_) return;
-  PointerHandler* held = HandlerById(scene_, heldHandler_);
+  PointerHandler* held = heldHandler_;
   if (held && held->isActiveAndEnabled() && held->onDrag) held->onDrag(p, delta);
 }
 
 void UIInput::PointerUp(Vec2 p) {
   if (!down_) return;
   down_ = false;
-  if (const uint64_t pressed = std::exchange(pressedButton_, 0)) {
+  if (Button* pressed = std::exchange(pressedButton_, nullptr)) {
     Button* button = HitTest(p).button;
-    if (button && button->gameObject().instanceId() == pressed && button->interactable && button->enabled())
-      button->Click();
+    if (button == pressed && button->interactable && button->enabled()) button->Click();
   }
-  if (const uint64_t heldId = std::exchange(heldHandler_, 0)) {
-    // The up ends the gesture even for a target hidden meanwhile, so it can settle.
-    PointerHandler* held = HandlerById(scene_, heldId);
-    if (held && held->onPointerUp) held->onPointerUp(p);
-  }
+  // The up ends the gesture even for a target hidden meanwhile, so it can settle.
+  if (PointerHandler* held = std::exchange(heldHandler_, nullptr); held && held->onPointerUp)
+    held->onPointerUp(p);
 }
 
 void UIInput::PointerCancel() {
   if (!down_) return;
   down_ = false;
-  pressedButton_ = 0;
-  const uint64_t heldId = std::exchange(heldHandler_, 0);
-  PointerHandler* held = heldId ? HandlerById(scene_, heldId) : nullptr;
+  pressedButton_ = nullptr;
+  PointerHandler* held = std::exchange(heldHandler_, nullptr);
   if (!held) return;
   if (held->onPointerCancel) {
     held->onPointerCancel(last_);
@@ -144,59 +132,37 @@ void UIInput::PointerCancel() {
 }
 
 Button* UIInput::PressedButton() const {
-  if (!down_) return nullptr;
-  GameObject* o = FindById(scene_, pressedButton_);
-  return o ? o->GetComponent<Button>() : nullptr;
+  return down_ ? pressedButton_ : nullptr;
 }
 
 void UIInput::Reset() {
   down_ = false;
-  pressedButton_ = 0;
-  heldHandler_ = 0;
+  pressedButton_ = nullptr;
+  heldHandler_ = nullptr;
 }
 
 Button* UIInput::FindButton(Scene& scene, std::string_view name) {
-  Button* found = nullptr;
-  for (const auto& root : scene.roots())
-    ForEachAnywhere<Button>(*root, [&](Button* b) {
-      // A shown button wins over a hidden one of the same name.
-      if (b->driverName == name &&
-          (!found || (!found->gameObject().activeInHierarchy() && b->gameObject().activeInHierarchy())))
-        found = b;
-    });
-  return found;
+  return FindNamed<Button>(scene, UiTables::Kind::Button, name);
 }
 
 PointerHandler* UIInput::FindHandler(Scene& scene, std::string_view name) {
-  PointerHandler* found = nullptr;
-  for (const auto& root : scene.roots())
-    ForEachAnywhere<PointerHandler>(*root, [&](PointerHandler* h) {
-      if (h->driverName == name &&
-          (!found || (!found->gameObject().activeInHierarchy() && h->gameObject().activeInHierarchy())))
-        found = h;
-    });
-  return found;
+  return FindNamed<PointerHandler>(scene, UiTables::Kind::Handler, name);
 }
 
 void UIInput::CollectButtons(Scene& scene, std::vector<Button*>& out) {
-  for (const auto& root : scene.roots())
-    ForEachLive<Button>(*root, [&](Button* b) {
-      if (!b->driverName.empty()) out.push_back(b);
-    });
+  CollectNamed(scene, UiTables::Kind::Button, out);
 }
 
 void UIInput::CollectLabels(Scene& scene, std::vector<Text*>& out) {
-  for (const auto& root : scene.roots())
-    ForEachLive<Text>(*root, [&](Text* t) {
-      if (!t->driverName.empty() && t->enabled()) out.push_back(t);
-    });
+  const size_t from = out.size();
+  CollectNamed(scene, UiTables::Kind::Label, out);
+  out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                           [](const Text* t) { return !t->enabled(); }),
+            out.end());
 }
 
 void UIInput::CollectHandlers(Scene& scene, std::vector<PointerHandler*>& out) {
-  for (const auto& root : scene.roots())
-    ForEachLive<PointerHandler>(*root, [&](PointerHandler* h) {
-      if (!h->driverName.empty()) out.push_back(h);
-    });
+  CollectNamed(scene, UiTables::Kind::Handler, out);
 }
 
 }  // namespace lumora

@@ -25,7 +25,10 @@ class UIInput {
     PointerHandler* handler = nullptr;
   };
 
-  explicit UIInput(Scene& scene) : scene_(scene) {}
+  explicit UIInput(Scene& scene);
+  ~UIInput();
+  UIInput(const UIInput&) = delete;
+  UIInput& operator=(const UIInput&) = delete;
 
   Hit HitTest(Vec2 canvasPoint) const;
   // Returns true when the UI took the finger.
@@ -52,9 +55,10 @@ class UIInput {
  private:
   Scene& scene_;
   bool down_ = false;
-  // Instance ids of the objects under the finger at the down: never dangling, never reused.
-  uint64_t pressedButton_ = 0;
-  uint64_t heldHandler_ = 0;
+  // What the finger went down on; let go of when its object is torn down, so never dangling.
+  Button* pressedButton_ = nullptr;
+  PointerHandler* heldHandler_ = nullptr;
+  int destroyListener_ = 0;
   Vec2 last_{0, 0};
 };
 

@@ -361,7 +361,7 @@ void DesktopClient::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
 bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
   Screenshot::Image image;
   ReadFrame(image.rgba, image.width, image.height);
-  if (!Screenshot::WritePng(file, image)) return false;
+  if (!Screenshot::WritePng(file, image, Screenshot::PngSpeed::Fast)) return false;
   Log::Info("client: screenshot written to " + file.string());
   return true;
 }
