@@ -19,7 +19,7 @@ class WebHaptics final : public HapticsService {
   explicit WebHaptics(std::function<double()> realTime) : picture_(std::move(realTime)) {}
 
   void Play(HapticPreset preset) override;
-  const std::vector<HapticPulse>& Pulses() const { return picture_.Pulses(); }
+  const RecentRecords<HapticPulse>& Pulses() const { return picture_.Pulses(); }
   DesktopHaptics& Picture() { return picture_; }
 
  private:
