@@ -32,10 +32,6 @@ std::string FloatText(float f) {
   return out.str();
 }
 
-}  // namespace
-
-namespace {
-
 using M = GameConfigManager;
 constexpr double kDay = 86400;
 constexpr double kYear = 365 * kDay;
