@@ -135,9 +135,10 @@ std::string NumberText(double value) {
 }
 
 void RejectOutOfRange(const M::RemoteValue& key, double value) {
-  Log::Error("remote config: " + std::string(key.key) + " " + NumberText(value) + " is outside " +
-             NumberText(key.min) + " to " + NumberText(key.max) + "; using the default " +
-             NumberText(key.defaultValue));
+  // The scene is built again at every map change; the line is written once a run.
+  Log::RepeatedError("remote config: " + std::string(key.key) + " " + NumberText(value) + " is outside " +
+                     NumberText(key.min) + " to " + NumberText(key.max) + "; using the default " +
+                     NumberText(key.defaultValue));
 }
 
 }  // namespace
