@@ -80,6 +80,7 @@ void HeadlessGame::Kill() {
   platform_.reset();
   Log::AttachFile({});
   Boot();
+  if (abandonedStores_.size() > kAbandonedStores) abandonedStores_.erase(abandonedStores_.begin());
 }
 
 }  // namespace lumora

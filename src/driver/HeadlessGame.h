@@ -51,6 +51,7 @@ class HeadlessGame {
   HeadlessPlatform& platform() { return *platform_; }
   double VirtualSeconds() const { return clock_; }
   const Options& options() const { return options_; }
+  size_t AbandonedStores() const { return abandonedStores_.size(); }
 
  private:
   void Boot();
@@ -62,7 +63,10 @@ class HeadlessGame {
   std::unique_ptr<HeadlessPlatform> platform_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UIInput> input_;
-  // Stores of killed runs stay open, unflushed, as a crashed process would leave them.
+  // Stores of killed runs stay open, unflushed, as a crashed process would leave them: the newest few,
+  // so a loop of a thousand kills does not hold a thousand connections. Closing an older one while the
+  // new run's store is open folds nothing into the file.
+  static constexpr size_t kAbandonedStores = 4;
   std::vector<std::unique_ptr<PreferenceStore>> abandonedStores_;
 };
 

@@ -32,10 +32,6 @@ std::string FloatText(float f) {
   return out.str();
 }
 
-}  // namespace
-
-namespace {
-
 using M = GameConfigManager;
 constexpr double kDay = 86400;
 constexpr double kYear = 365 * kDay;
@@ -139,9 +135,10 @@ std::string NumberText(double value) {
 }
 
 void RejectOutOfRange(const M::RemoteValue& key, double value) {
-  Log::Error("remote config: " + std::string(key.key) + " " + NumberText(value) + " is outside " +
-             NumberText(key.min) + " to " + NumberText(key.max) + "; using the default " +
-             NumberText(key.defaultValue));
+  // The scene is built again at every map change; the line is written once a run.
+  Log::RepeatedError("remote config: " + std::string(key.key) + " " + NumberText(value) + " is outside " +
+                     NumberText(key.min) + " to " + NumberText(key.max) + "; using the default " +
+                     NumberText(key.defaultValue));
 }
 
 }  // namespace

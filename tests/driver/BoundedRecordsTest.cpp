@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/RecentRecords.h"
+#include "frame/CoinManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "monetisation/EventManager.h"
 #include "support/GameFixture.h"
@@ -83,6 +84,17 @@ TEST_F(BoundedRecordsTest, SoundsPulsesAndPlacementsStayBoundedAndAreReportedOnc
   const auto& placements = AdvertisingManager::RequestedPlacements();
   EXPECT_EQ(placements.size(), AdvertisingManager::kKeptPlacements);
   EXPECT_EQ(placements.back(), "RW_Shown");
+}
+
+TEST_F(BoundedRecordsTest, ALoopOfKillsKeepsOnlyTheNewestAbandonedStoresAndLosesNothing) {
+  for (int i = 0; i < 12; ++i) {
+    CoinManager::Instance->AddCoin(1);
+    const float money = CoinManager::Instance->Money;
+    ASSERT_EQ(Run("kill")["ok"], true);
+    game().Advance(0.1);
+    EXPECT_EQ(State()["money"], money);
+  }
+  EXPECT_LE(game().AbandonedStores(), 4u);
 }
 
 }  // namespace

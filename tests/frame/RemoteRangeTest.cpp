@@ -9,6 +9,7 @@
 #include "engine/RepeatedLines.h"
 #include "frame/CoinManager.h"
 #include "frame/GameConfigManager.h"
+#include "frame/GameManager.h"
 #include "support/GameFixture.h"
 
 namespace lumora {
@@ -76,6 +77,17 @@ TEST_F(RemoteRangeTest, AbsurdValuesKeepTheirDefaultsWithOneLineEach) {
     EXPECT_EQ(config.DefaultRotatingSpeed, copy.DefaultRotatingSpeed);
     driver_.reset();
   }
+}
+
+TEST_F(RemoteRangeTest, AMapChangeDoesNotNameTheKeyAgain) {
+  WriteDataFile("remote_config.json", R"({"CountToMerge": 0})");
+  const uint64_t mark = Log::NextNumber();
+  BootAndStart();
+  GameManager::Instance->ReloadAsync();
+  game().Advance(1.0);
+  ASSERT_NE(GameManager::Instance, nullptr);
+  EXPECT_EQ(GameConfigManager::Instance->CountToMerge, 2);
+  EXPECT_EQ(LinesWith("remote config: CountToMerge", mark), 1u);
 }
 
 TEST_F(RemoteRangeTest, ValuesInsideTheirRangesAreTakenAtTheEdges) {
