@@ -636,8 +636,12 @@ void BonusManager::TryKnitting(int multiplier, std::function<void()> cbSuccess) 
     if (MenuKnitting::Instance && MenuKnitting::Instance->UIMyDress)
       locked = MenuKnitting::Instance->UIMyDress->GetLockedItems();
     const size_t count = std::min(locked.size(), static_cast<size_t>(std::max(multiplier, 0)));
-    for (size_t i = 0; i < count; ++i)
-      if (locked[i]) locked[i]->Unlock();
+    {
+      // Every garment the advertisement paid for, or none.
+      PrefUtility::Together together;
+      for (size_t i = 0; i < count; ++i)
+        if (locked[i]) locked[i]->Unlock();
+    }
     // Chosen before the view opens, so the knitting file is written once, with the new garment.
     if (!locked.empty() && locked.front()) locked.front()->SelectItem();
     if (MainLevelManager::Instance) MainLevelManager::Instance->ToKnittingSystem();

@@ -42,6 +42,14 @@ std::string NumberText(double value) {
 
 }  // namespace
 
+PrefUtility::Together::Together() : store_(Store()) {
+  if (store_) store_->BeginGroup();
+}
+
+PrefUtility::Together::~Together() {
+  if (store_) store_->EndGroup();
+}
+
 int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue) {
   return GetInt(key, defaultValue, INT32_MIN, INT32_MAX, false);
 }

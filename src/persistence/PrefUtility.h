@@ -9,8 +9,22 @@ namespace lumora {
 
 // Every scalar that must survive a restart, over the platform's preference store. No cache: each read
 // goes to the store and each write lands there at once. Booleans are stored as 1/0 and read as > 0.
+class PreferenceStore;
+
 class PrefUtility {
  public:
+  // The preference writes made while one lives land together or not at all.
+  class Together {
+   public:
+    Together();
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+   private:
+    PreferenceStore* store_;
+  };
+
   static constexpr std::string_view PREF_MONEY = "PREF_MONEY";
   static constexpr std::string_view PREF_ROPE = "PREF_ROPE";
   static constexpr std::string_view PREF_TOTAL_ROPE = "PREF_TOTAL_ROPE";

@@ -231,6 +231,36 @@ TEST_F(SqlitePreferenceStoreTest, WritesSurviveAKilledProcess) {
   EXPECT_EQ(store->GetFloat("PREF_MONEY", 0.0f), 99.25f);
 }
 
+// A group's writes are read back at once, but reach the file only together: a process killed inside the
+// group keeps none of them, one killed after it keeps all.
+TEST_F(SqlitePreferenceStoreTest, AGroupOfWritesLandsWholeOrNotAtAll) {
+  for (const bool killInside : {true, false}) {
+    SCOPED_TRACE(killInside ? "killed inside the group" : "killed after it");
+    fs::remove_all(folder_.path());
+    fs::create_directories(folder_.path());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = SqlitePreferenceStore::Open(path_);
+      store->SetInt("PREF_GIFT", 1);
+      store->BeginGroup();
+      store->SetInt("PREF_KNIT_0", 1);
+      store->SetInt("PREF_KNIT_1", 1);
+      if (store->GetInt("PREF_KNIT_1", 0) != 1) ::_exit(2);
+      if (!killInside) store->EndGroup();
+      ::kill(::getpid(), SIGKILL);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the group's writes were not read back";
+    auto store = SqlitePreferenceStore::Open(path_);
+    EXPECT_EQ(store->GetInt("PREF_GIFT", 0), 1);
+    EXPECT_EQ(store->GetInt("PREF_KNIT_0", 0), killInside ? 0 : 1);
+    EXPECT_EQ(store->GetInt("PREF_KNIT_1", 0), killInside ? 0 : 1);
+  }
+}
+
 TEST_F(SqlitePreferenceStoreTest, UsesAWriteAheadJournal) {
   auto store = SqlitePreferenceStore::Open(path_);
   ASSERT_TRUE(AsSqlite(store));

@@ -286,7 +286,46 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
   Set(key, Row{SQLITE_INTEGER, kKindFloat, SQLITE_NULL, 0, SQLITE_FLOAT, value});
 }
 
+void SqlitePreferenceStore::BeginGroup() {
+  if (groupDepth_++ == 0) behindBeforeGroup_ = !pending_.empty() || !db_;
+}
+
+void SqlitePreferenceStore::EndGroup() {
+  if (groupDepth_ == 0 || --groupDepth_ > 0 || pending_.empty()) return;
+  if (behindBeforeGroup_) {
+    // Already behind: the group joins what was kept, tried again as any change would be.
+    Retry();
+    return;
+  }
+  // All of the group in one transaction.
+  std::string failure = "cannot begin a transaction";
+  bool written = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (written) {
+    for (const auto& [key, row] : pending_) {
+      written = Write(key, row, &failure);
+      if (!written) break;
+    }
+    if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      failure = sqlite3_errmsg(db_);
+      written = false;
+    }
+  }
+  if (written) {
+    pending_.clear();
+    return;
+  }
+  const int primary = sqlite3_extended_errcode(db_) & 0xff;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) Disconnect();
+  ReportUnsaved(failure);
+}
+
 void SqlitePreferenceStore::Set(std::string_view key, const Row& row) {
+  if (groupDepth_ > 0) {
+    // Held until the group ends; reads answer it meanwhile.
+    Keep(key, row);
+    return;
+  }
   if (pending_.empty() && db_) {
     std::string failure;
     if (Write(key, row, &failure)) {

@@ -51,6 +51,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Writes what is kept, then folds the journal into the main file and truncates it.
   void Checkpoint() override;
   void Maintain(double now) override;
+  void BeginGroup() override;
+  void EndGroup() override;
   // Changes not yet in the file.
   size_t PendingChanges() const { return pending_.size(); }
 
@@ -110,6 +112,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool unsavedReported_ = false;
   std::chrono::steady_clock::time_point lastOpenTry_{};
   double lastMaintain_ = -1.0;
+  int groupDepth_ = 0;
+  bool behindBeforeGroup_ = false;  // whether changes were already kept when the group began
   static constexpr std::chrono::seconds kOpenRetryEvery{1};
 };
 

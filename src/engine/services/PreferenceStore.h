@@ -25,6 +25,10 @@ class PreferenceStore {
   // Called between frames with the platform's clock (seconds): a store that is behind on writing tries
   // again here now and then.
   virtual void Maintain(double now) { (void)now; }
+  // Writes between BeginGroup and the matching EndGroup land together or not at all (a reward that
+  // unlocks several things is never kept half done by a kill); reads inside the group see them at once.
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
 
   // Tells one store from another for as long as the process runs: a new store may take the address
   // of one that was let go.

@@ -20,6 +20,11 @@ class FlushingPreferenceStore final : public PreferenceStore {
   bool HasKey(std::string_view key) override;
   void Checkpoint() override;
   void Maintain(double now) override;
+  void BeginGroup() override { inner_->BeginGroup(); }
+  void EndGroup() override {
+    inner_->EndGroup();
+    changed_();
+  }
 
   PreferenceStore& Inner() { return *inner_; }
 
