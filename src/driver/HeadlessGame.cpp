@@ -31,6 +31,7 @@ void HeadlessGame::Boot() {
   platform_ = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig, options_.seed,
                                                  [this] { return clock_; });
   platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
+  platform_->SetWallClock(&wallClock_);
   platform_->Install();
   scene_ = std::make_unique<Scene>("Main", BuildMainScene);
   input_ = std::make_unique<UIInput>(*scene_);
@@ -63,17 +64,19 @@ void HeadlessGame::Advance(double seconds) {
   for (long long i = 0; i < frames; ++i) Frame();
 }
 
-void HeadlessGame::Restart() {
+void HeadlessGame::Restart(double awaySeconds) {
   Shutdown(true);
+  wallClock_.MoveOn(awaySeconds);
   Boot();
 }
 
-void HeadlessGame::Kill() {
+void HeadlessGame::Kill(double awaySeconds) {
   input_.reset();
   scene_.reset();
   abandonedStores_.push_back(platform_->ReleasePreferenceStore());
   platform_.reset();
   Log::AttachFile({});
+  wallClock_.MoveOn(awaySeconds);
   Boot();
 }
 

@@ -46,8 +46,8 @@ TEST_F(DriverTest, ExtraOrWrongArgumentsAreRefusedWithTheCommandsForm) {
   } cases[] = {
       {"advance 1 2 3", "advance SECONDS"},
       {"advance x", "advance SECONDS"},
-      {"kill -9", "kill"},
-      {"restart now", "restart"},
+      {"kill 60 more", "kill [AWAY]"},
+      {"restart now", "restart [AWAY]"},
       {"quit please", "quit"},
       {"press MenuGame.OnClick_Sell twice", "press NAME"},
       {"down MenuGame.Touch 1", "down NAME [X Y]"},

@@ -14,6 +14,7 @@ class AudioDevice;
 class ShareSheet;
 class Renderer;
 class SocialSdk;
+class WallClock;
 struct DeploymentSettings;
 
 // What the platform supplies to the game. The platform fills it before the scene is built and keeps
@@ -29,6 +30,7 @@ struct Services {
   ShareSheet* share = nullptr;
   Renderer* renderer = nullptr;
   SocialSdk* social = nullptr;
+  const WallClock* wallClock = nullptr;
   const DeploymentSettings* settings = nullptr;
   std::filesystem::path dataFolder;
   // A development run without an advertising network: rewarded requests grant at once.

@@ -247,6 +247,8 @@ void DesktopClient::HandleEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // Back from the background: what was earned meanwhile is paid.
+        if (!visible_ && MenuGame::Instance) MenuGame::Instance->OnApplicationResume();
         visible_ = true;
       }
       pacer_.Wake(clock_);

@@ -80,7 +80,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  if (!e->hidden) return EM_FALSE;
+  if (!e->hidden) {
+    if (MenuGame::Instance) MenuGame::Instance->OnApplicationResume();
+    return EM_FALSE;
+  }
   auto& client = *static_cast<WebClient*>(user);
   client.CancelPointer();
   client.Suspend();
