@@ -239,7 +239,8 @@ bool Bot::WantsToKnit(const GameView& v, double now) const {
 }
 
 bool Bot::NextMapOpen(const GameView& v) {
-  if (v.map != 0 || !v.Pressable(kNextMap)) return false;
+  // Wherever the button shows (on map 0, or on any map but the last with a chain of maps).
+  if (!v.Pressable(kNextMap)) return false;
   return !v.newMapFill || *v.newMapFill >= 100.0;
 }
 
