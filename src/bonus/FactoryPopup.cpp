@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bonus/RateUs.h"
+#include "bonus/UIOfflineEarnings.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -119,6 +120,15 @@ GameObject* FactoryPopup::KnittingPopup(PopupClaimCallback claimCb, PopupCloseCa
 GameObject* FactoryPopup::RopePopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier) {
   return BonusPopup(PrfRopeOfferPopup, "PrfRopeOfferPopup", "rope_offer", std::move(claimCb),
                     std::move(closeCb), {multiplier});
+}
+
+GameObject* FactoryPopup::OfflineEarningsPopup(PopupClaimCallback claimCb, PopupCloseCallback collectCb,
+                                               float amount) {
+  GameObject* popup = BonusPopup(PrfOfflineEarningsPopup, "PrfOfflineEarningsPopup", "offline_earnings",
+                                 std::move(claimCb), std::move(collectCb), {2});
+  if (popup)
+    if (auto* welcome = popup->GetComponent<UIOfflineEarnings>()) welcome->SetAmount(amount);
+  return popup;
 }
 
 GameObject* FactoryPopup::LoadingBarNewMap() {

@@ -32,6 +32,8 @@ class FactoryPopup final : public BaseFactory {
                                   int time);
   GameObject* KnittingPopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier);
   GameObject* RopePopup(PopupClaimCallback claimCb, PopupCloseCallback closeCb, int multiplier);
+  // The welcome-back popup: `collectCb` pays the plain amount, the claim asks for the doubling advertisement.
+  GameObject* OfflineEarningsPopup(PopupClaimCallback claimCb, PopupCloseCallback collectCb, float amount);
   // Not recorded as the last popup.
   GameObject* LoadingBarNewMap();
 
@@ -53,6 +55,7 @@ class FactoryPopup final : public BaseFactory {
   const Prefab* PrfRopeOfferPopup = nullptr;
   const Prefab* PrfLoadingBarNewMap = nullptr;
   const Prefab* PrfRateUs = nullptr;
+  const Prefab* PrfOfflineEarningsPopup = nullptr;
   GameObject* LastMiniPopup = nullptr;
   double LastPopupTime = 0.0;
   double LastPopupMiniTime = 0.0;

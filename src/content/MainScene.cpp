@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bonus/BonusManager.h"
+#include "bonus/OfflineEarnings.h"
 #include "content/HudContent.h"
 #include "content/KnittingContent.h"
 #include "content/MapContent.h"
@@ -97,6 +98,7 @@ void BuildManagers(Scene& scene) {
   managers.AddComponent<BonusManager>();
   managers.AddComponent<RankingManager>();
   AddPopupFactory(managers);
+  managers.AddComponent<OfflineEarnings>();
   managers.AddComponent<TutorialManager>();
   AddRopeFactory(managers);
   BuildPresentation(managers);

@@ -9,6 +9,7 @@
 #include "bonus/UIExtraRopeOfferAfterMerge.h"
 #include "bonus/UIKnittingMoreOffer.h"
 #include "bonus/UIKnittingOffer.h"
+#include "bonus/UIOfflineEarnings.h"
 #include "bonus/UIRopeOffer.h"
 #include "content/UIBuilder.h"
 #include "engine/GameObject.h"
@@ -173,6 +174,25 @@ void Rope(GameObject& root) {
   ClaimAndClose(window, offer);
 }
 
+// No close button: the money is taken plain or doubled, never left behind.
+void OfflineEarnings(GameObject& root) {
+  Screen(root);
+  GameObject& window = Window(root);
+  auto& welcome = root.AddComponent<UIOfflineEarnings>();
+  Title(window, "WELCOME BACK!");
+  Picture(window, "Icon", kTop, {0, -330}, {260, 260}, "icon_xmoney");
+  welcome.TxtAmount = &ui::Label(window, "TxtAmount", "popup.TxtAmount", kCenter, {0, 20}, {700, 130}, 104);
+  Description(window, "EARNED WHILE YOU WERE AWAY");
+  Button& doubled = ui::MakeButton(window, "Claim", "popup.OnClick_Claim", kBottom, {0, 330}, {540, 150},
+                                   "button_claim_ad", [&welcome] { welcome.OnClick_Claim(); });
+  welcome.TxtMultiplierValue = &ui::Label(doubled.gameObject(), "TxtMultiplierValue",
+                                          "popup.TxtMultiplierValue", kCenter, {30, 0}, {420, 120}, 60);
+  Picture(doubled.gameObject(), "AdIcon", {0.0f, 0.5f}, {70, 0}, {80, 80}, "icon_ad");
+  Button& collect = ui::MakeButton(window, "Collect", "popup.OnClick_Collect", kBottom, {0, 140}, {540, 140},
+                                   "button_claim", [&welcome] { welcome.OnClick_Collect(); });
+  ui::Label(collect.gameObject(), "Text", "", kCenter, {0, 0}, {480, 120}, 60, "COLLECT");
+}
+
 void Rate(GameObject& root) {
   Screen(root);
   auto& prompt = root.AddComponent<RateUs>();
@@ -218,6 +238,7 @@ struct PopupTemplates {
   Prefab rope{"PrfRopeOfferPopup", Rope};
   Prefab loadingBar{"PrfLoadingBarNewMap", LoadingBar};
   Prefab rateUs{"PrfRateUs", Rate};
+  Prefab offlineEarnings{"PrfOfflineEarningsPopup", OfflineEarnings};
 };
 
 const PopupTemplates& Templates() {
@@ -240,6 +261,7 @@ FactoryPopup& AddPopupFactory(GameObject& managers) {
   factory.PrfRopeOfferPopup = &t.rope;
   factory.PrfLoadingBarNewMap = &t.loadingBar;
   factory.PrfRateUs = &t.rateUs;
+  factory.PrfOfflineEarningsPopup = &t.offlineEarnings;
   return factory;
 }
 

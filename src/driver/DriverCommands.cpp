@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "bonus/OfflineEarnings.h"
 #include "driver/BonusState.h"
 #include "driver/KnitState.h"
 #include "driver/LayoutCheck.h"
@@ -98,6 +99,13 @@ void AddGameState(Json& s, const StateKeys& want) {
   if (want("sound")) s["sound"] = PrefUtility::GetSoundState();
   if (want("vibration")) s["vibration"] = PrefUtility::GetVibrationState();
   if (want("timeScale")) s["timeScale"] = Time::timeScale();
+  if (want("offline")) {
+    if (const auto pending = OfflineEarnings::Pending()) {
+      s["offline"] = *pending;
+    } else {
+      s["offline"] = nullptr;
+    }
+  }
 }
 
 // From the scene's name tables: as many entries as there are named parts shown, however big the world.
@@ -163,8 +171,8 @@ Json DriverCommands::Execute(std::string_view line) {
       {"up", &DriverCommands::Pointer, "up NAME [X Y]", "name", 3, std::nullopt},
       {"ad", &DriverCommands::Ad, "ad finished|skipped|failed|unavailable",
        "finished, skipped, failed or unavailable", 1, Optional::AdOutcome},
-      {"restart", &DriverCommands::Relaunch, "restart", "", 0, Optional::Restart},
-      {"kill", &DriverCommands::Relaunch, "kill", "", 0, Optional::Kill},
+      {"restart", &DriverCommands::Relaunch, "restart [AWAY]", "", 1, Optional::Restart},
+      {"kill", &DriverCommands::Relaunch, "kill [AWAY]", "", 1, Optional::Kill},
       {"events", &DriverCommands::Listing, "events [FROM]", "", 1, std::nullopt},
       {"log", &DriverCommands::Listing, "log [FROM]", "", 1, std::nullopt},
       {"pref", &DriverCommands::Pref, "pref KEY", "key", 1, std::nullopt},
@@ -321,10 +329,19 @@ Json DriverCommands::Ad(const Words& w) {
 }
 
 Json DriverCommands::Relaunch(const Words& w) {
+  // The seconds the player stays away: the wall clock moves on by that much (back, when negative).
+  static constexpr double kMaxAwaySeconds = 365 * 24 * 3600.0;
+  double away = 0.0;
+  if (w.size() >= 2) {
+    const auto s = ParseFiniteNumber(w[1]);
+    if (!s) return Usage("bad number: " + w[1].substr(0, 40));
+    if (std::fabs(*s) > kMaxAwaySeconds) return Refuse("away seconds out of range (-1 year to 1 year)");
+    away = *s;
+  }
   if (w[0] == "restart") {
-    host_.Restart();
+    host_.Restart(away);
   } else {
-    host_.Kill();
+    host_.Kill(away);
   }
   // A new run records its sounds and pulses from the start again.
   hudMarks_ = {};

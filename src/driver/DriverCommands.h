@@ -65,8 +65,9 @@ class DriverCommands {
     // Why this host refuses an optional command; empty when it offers it.
     virtual std::string_view Refusal(Optional) const { return {}; }
     virtual void SetAdOutcome(HeadlessAdvertisingWrapper::ScriptedOutcome) {}
-    virtual void Restart() {}
-    virtual void Kill() {}
+    // `awaySeconds`: how far the wall clock moves on while the game is down (negative: set back).
+    virtual void Restart(double /*awaySeconds*/) {}
+    virtual void Kill(double /*awaySeconds*/) {}
   };
 
   explicit DriverCommands(Host& host) : host_(host) {}

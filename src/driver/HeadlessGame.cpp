@@ -38,6 +38,7 @@ void HeadlessGame::Boot() {
     platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
   }
   platform_->SetRenderer(options_.renderer);
+  platform_->SetWallClock(&wallClock_);
   platform_->Install();
   scene_ = std::make_unique<Scene>("Main", BuildMainScene);
   input_ = std::make_unique<UIInput>(*scene_);
@@ -68,17 +69,19 @@ void HeadlessGame::Advance(double seconds) {
   for (long long i = 0; i < frames; ++i) Frame();
 }
 
-void HeadlessGame::Restart() {
+void HeadlessGame::Restart(double awaySeconds) {
   Shutdown(true);
+  wallClock_.MoveOn(awaySeconds);
   Boot();
 }
 
-void HeadlessGame::Kill() {
+void HeadlessGame::Kill(double awaySeconds) {
   input_.reset();
   scene_.reset();
   abandonedStores_.push_back(platform_->ReleasePreferenceStore());
   platform_.reset();
   Log::AttachFile({});
+  wallClock_.MoveOn(awaySeconds);
   Boot();
   if (abandonedStores_.size() > kAbandonedStores) abandonedStores_.erase(abandonedStores_.begin());
 }

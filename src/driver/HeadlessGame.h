@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/UIInput.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessWallClock.h"
 
 namespace lumora {
 
@@ -41,15 +42,17 @@ class HeadlessGame {
 
   void Frame();
   void Advance(double seconds);
-  // Leaves as a player would (everything flushed), then starts again on the same data folder.
-  void Restart();
-  // Stops with no chance to flush anything, then starts again.
-  void Kill();
+  // Leaves as a player would (everything flushed), then starts again on the same data folder after
+  // `awaySeconds` of the wall clock (negative: the clock was set back meanwhile).
+  void Restart(double awaySeconds = 0.0);
+  // Stops with no chance to flush anything, then starts again `awaySeconds` later.
+  void Kill(double awaySeconds = 0.0);
 
   Scene& scene() { return *scene_; }
   UIInput& input() { return *input_; }
   HeadlessPlatform& platform() { return *platform_; }
   double VirtualSeconds() const { return clock_; }
+  HeadlessWallClock& wallClock() { return wallClock_; }
   const Options& options() const { return options_; }
   size_t AbandonedStores() const { return abandonedStores_.size(); }
 
@@ -60,6 +63,7 @@ class HeadlessGame {
   Options options_;
   double clock_ = 0.0;
   uint64_t frames_ = 0;
+  HeadlessWallClock wallClock_{[this] { return clock_; }};
   std::unique_ptr<HeadlessPlatform> platform_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UIInput> input_;

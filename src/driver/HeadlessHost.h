@@ -27,8 +27,8 @@ class HeadlessHost : public DriverCommands::Host {
   const RecentRecords<AudioPlay>* SoundsPlayed() override { return &game_.platform().Audio().Plays(); }
   const RecentRecords<HapticPulse>* PulsesPlayed() override { return &game_.platform().Haptics().Pulses(); }
   void SetAdOutcome(HeadlessAdvertisingWrapper::ScriptedOutcome outcome) override;
-  void Restart() override { game_.Restart(); }
-  void Kill() override { game_.Kill(); }
+  void Restart(double awaySeconds) override { game_.Restart(awaySeconds); }
+  void Kill(double awaySeconds) override { game_.Kill(awaySeconds); }
 
  private:
   HeadlessGame game_;

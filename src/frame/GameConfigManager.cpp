@@ -123,6 +123,12 @@ constexpr M::RemoteValue kRemoteValues[] = {
     {"GiftBoxTimer", RemoteKind::Int, 300, 1, kDay, &M::GiftBoxTimer},
     {"BaseGiftPrice", RemoteKind::Float, 100, 0, 1e9, &M::BaseGiftPrice},
     {"IncrementalGiftPrice", RemoteKind::Float, 100, 0, 1e9, &M::IncrementalGiftPrice},
+    {"OfflineEarningsEnabled", RemoteKind::Bool, 0, 0, 1, &M::OfflineEarningsEnabled},
+    {"OfflineEarningsShare", RemoteKind::Float, 0.5, 0, 1, &M::OfflineEarningsShare},
+    {"OfflineEarningsCapHours", RemoteKind::Float, 2, 0, 720, &M::OfflineEarningsCapHours},
+    {"OfflineEarningsMinSeconds", RemoteKind::Int, 60, 0, kDay, &M::OfflineEarningsMinSeconds},
+    {"MapChainEnabled", RemoteKind::Bool, 0, 0, 1, &M::MapChainEnabled},
+    {"MapRopeLimitGrowth", RemoteKind::Float, 2, 1, 100, &M::MapRopeLimitGrowth},
 };
 // clang-format on
 

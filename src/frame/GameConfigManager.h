@@ -169,6 +169,14 @@ class GameConfigManager final : public Component {
   int GiftBoxTimer;
   float BaseGiftPrice;
   float IncrementalGiftPrice;
+  // Earnings while away and the chain of maps: off by default, so the game is as before until a
+  // designer turns them on.
+  bool OfflineEarningsEnabled;
+  float OfflineEarningsShare;
+  float OfflineEarningsCapHours;
+  int OfflineEarningsMinSeconds;
+  bool MapChainEnabled;
+  float MapRopeLimitGrowth;
 
  private:
   void Read(RemoteConfig& rc, const RemoteValue& key);

@@ -1,6 +1,7 @@
 #include "frame/GameManager.h"
 
 #include "bonus/BonusManager.h"
+#include "bonus/OfflineEarnings.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frame/CoinManager.h"
@@ -51,6 +52,8 @@ Sequence GameManager::IStartUp() {
   co_await NextFrame();
   StartGame();
   IsSystemInitialized = true;
+  // What was earned while away is paid once the game is up (only when that option is on).
+  if (OfflineEarnings::Instance) OfflineEarnings::Instance->OnGameStart();
   co_await NextFrame();
 }
 

@@ -133,6 +133,38 @@ void PrefUtility::SetTotalRope(float rope) {
   SetFloat(PREF_TOTAL_ROPE, rope);
 }
 
+int32_t PrefUtility::GetOfflineSeenAt() {
+  return GetInt(PREF_OFFLINE_SEEN_AT, -1, 0, INT32_MAX, false);
+}
+void PrefUtility::SetOfflineSeenAt(int32_t seconds) {
+  SetInt(PREF_OFFLINE_SEEN_AT, seconds);
+}
+float PrefUtility::GetOfflineIncome() {
+  return GetFloat(PREF_OFFLINE_INCOME, 0.0f, 0.0f, kMaxAmount);
+}
+void PrefUtility::SetOfflineIncome(float perSecond) {
+  SetFloat(PREF_OFFLINE_INCOME, perSecond);
+}
+float PrefUtility::GetOfflinePending() {
+  return GetFloat(PREF_OFFLINE_PENDING, 0.0f, 0.0f, kMaxAmount);
+}
+void PrefUtility::SetOfflinePending(float amount) {
+  SetFloat(PREF_OFFLINE_PENDING, amount);
+}
+int32_t PrefUtility::GetOfflineSeconds() {
+  return GetInt(PREF_OFFLINE_SECONDS, 0, 0, INT32_MAX, false);
+}
+void PrefUtility::SetOfflineSeconds(int32_t seconds) {
+  SetInt(PREF_OFFLINE_SECONDS, seconds);
+}
+
+float PrefUtility::GetMapArrivalRope(int32_t mapIndex) {
+  return GetFloat(std::string(PREF_MAP_ARRIVAL_ROPE_) + std::to_string(mapIndex), 0.0f, 0.0f, kMaxAmount);
+}
+void PrefUtility::SetMapArrivalRope(int32_t mapIndex, float rope) {
+  SetFloat(std::string(PREF_MAP_ARRIVAL_ROPE_) + std::to_string(mapIndex), rope);
+}
+
 bool PrefUtility::GetIsFirstPlay() {
   return GetBool(PREF_IS_FIRST_PLAY, true);
 }

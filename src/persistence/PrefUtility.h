@@ -43,6 +43,16 @@ class PrefUtility {
   static constexpr std::string_view PREF_KNITTING_ITEM_PREFIX_ = "PREF_KNITTING_ITEM_PREFIX_";
   static constexpr std::string_view PREF_GIFT_TIMER = "PREF_GIFT_TIMER";
   static constexpr std::string_view PREF_GIFT = "PREF_GIFT";
+  // Followed by the map index: the total rope collected when the player first reached that map.
+  static constexpr std::string_view PREF_MAP_ARRIVAL_ROPE_ = "PREF_MAP_ARRIVAL_ROPE_";
+  // Earnings while away: when the game was last seen on screen (wall-clock seconds from kOfflineEpoch),
+  // the income per second then, and the amount still to be collected with the absence it pays for.
+  static constexpr std::string_view PREF_OFFLINE_SEEN_AT = "PREF_OFFLINE_SEEN_AT";
+  static constexpr std::string_view PREF_OFFLINE_INCOME = "PREF_OFFLINE_INCOME";
+  static constexpr std::string_view PREF_OFFLINE_PENDING = "PREF_OFFLINE_PENDING";
+  static constexpr std::string_view PREF_OFFLINE_SECONDS = "PREF_OFFLINE_SECONDS";
+  // 2020-01-01 UTC: a 32-bit preference counts seconds from it until 2088.
+  static constexpr double kOfflineEpoch = 1577836800.0;
 
   // Every read checks the stored value against its key's range: a value out of it (or one the store cannot
   // read as the key's kind) is named in one log line and the default is used instead; an upgrade level
@@ -60,6 +70,18 @@ class PrefUtility {
   static void SetRope(float rope);
   static float GetTotalRope();
   static void SetTotalRope(float rope);
+  // -1 when the game was never seen with earnings while away on.
+  static int32_t GetOfflineSeenAt();
+  static void SetOfflineSeenAt(int32_t seconds);
+  static float GetOfflineIncome();
+  static void SetOfflineIncome(float perSecond);
+  // 0 when nothing is waiting.
+  static float GetOfflinePending();
+  static void SetOfflinePending(float amount);
+  static int32_t GetOfflineSeconds();
+  static void SetOfflineSeconds(int32_t seconds);
+  static float GetMapArrivalRope(int32_t mapIndex);
+  static void SetMapArrivalRope(int32_t mapIndex, float rope);
 
   static bool GetIsFirstPlay();
   static void SetIsFirstPlay(bool status);

@@ -471,6 +471,12 @@ void InputReelGroup::Pay() {
   if (HapticUtility::Instance) HapticUtility::Instance->Haptic(1, false, false);
 }
 
+float InputReelGroup::IncomePerSecond() {
+  if (!MSystem || !MoneyPoint) return 0.0f;
+  GetCurrentRopeLevels(levelScratch_);
+  return IncomeRule::PerSecond(MSystem->GetSpeedRegulated(), MoneyPoint->CalculateMoney(levelScratch_));
+}
+
 Sequence InputReelGroup::IPerSec() {
   if (ObjPerSec) ObjPerSec->SetActive(false);
   while (!GameManager::Instance || GameManager::Instance->GameState != GameManager::eState::GAME)
@@ -478,12 +484,8 @@ Sequence InputReelGroup::IPerSec() {
   while (InputReelCount <= 0) co_await WaitSeconds(kPerSecPeriod);
   if (ObjPerSec) ObjPerSec->SetActive(true);
   for (;;) {
-    if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
-      GetCurrentRopeLevels(levelScratch_);
-      const float perSecond =
-          IncomeRule::PerSecond(MSystem->GetSpeedRegulated(), MoneyPoint->CalculateMoney(levelScratch_));
-      TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
-    }
+    if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f)
+      TxtPerSec->text = "$" + TextUtility::MoneyToString(IncomePerSecond(), "0.0") + "/s";
     // The reels' price labels follow an income upgrade on the same beat.
     const int incomeLevel = PrefUtility::GetIncomeLevel();
     for (InputReelController* reel : Ropes) reel->RefreshPriceText(incomeLevel);

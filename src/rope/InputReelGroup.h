@@ -36,6 +36,9 @@ class InputReelGroup final : public Component {
   static constexpr float kMergeSpinSpeed = 1000.0f;
   static constexpr float kMergeArrivalDistance = 0.1f;
 
+  // Money per second at the rotor's steady speed, as the HUD's rate label shows it.
+  float IncomePerSecond();
+
   Transform* ResultRopesParent = nullptr;
   Transform* TopRotatorParent = nullptr;
   BaseMoveStrategy* MoveStrategy = nullptr;

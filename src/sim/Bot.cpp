@@ -13,6 +13,7 @@ constexpr std::string_view kGift = "UIGiftButton.OnTapButton";
 constexpr std::string_view kClaim = "popup.OnClick_Claim";
 constexpr std::string_view kClose = "popup.OnClick_Close";
 constexpr std::string_view kReturnHome = "popup.OnClick_ReturnHome";
+constexpr std::string_view kCollect = "popup.OnClick_Collect";
 constexpr std::string_view kRateUsClose = "RateUs.OnClick_Close";
 constexpr std::string_view kKnitTouch = "MenuKnitting.Touch";
 constexpr std::string_view kKnitSell = "MenuKnitting.OnClick_Sell";
@@ -107,6 +108,8 @@ std::vector<std::string> Bot::Popup(const GameView& v) {
     out.push_back(Press(kClose));
   } else if (v.Pressable(kReturnHome)) {
     out.push_back(Press(kReturnHome));
+  } else if (v.Pressable(kCollect)) {
+    out.push_back(Press(kCollect));
   }
   return out;
 }
@@ -236,7 +239,8 @@ bool Bot::WantsToKnit(const GameView& v, double now) const {
 }
 
 bool Bot::NextMapOpen(const GameView& v) {
-  if (v.map != 0 || !v.Pressable(kNextMap)) return false;
+  // Wherever the button shows (on map 0, or on any map but the last with a chain of maps).
+  if (!v.Pressable(kNextMap)) return false;
   return !v.newMapFill || *v.newMapFill >= 100.0;
 }
 

@@ -36,6 +36,8 @@ int RunOne(const SimOptions& o) {
   settings.bot = o.bot;
   settings.hours = o.hours;
   settings.stepSeconds = o.stepSeconds;
+  settings.awayMinutes = o.awayMinutes;
+  settings.sessionMinutes = o.sessionMinutes;
   settings.sampleSeconds = o.sampleSeconds > 0 ? o.sampleSeconds : DefaultSamplePeriod(o.hours);
   settings.keepData = o.keepData;
   settings.trace = o.trace;
@@ -67,6 +69,8 @@ std::vector<std::string> ChildArgs(const SimOptions& o, const fs::path& self, co
       "--hours",         FormatNumber(o.hours), "--step",    FormatNumber(o.stepSeconds),
       "--remote-config", config.string()};
   if (o.bot.ads) a.push_back("--ads");
+  if (o.sessionMinutes > 0)
+    a.insert(a.end(), {"--away", FormatNumber(o.awayMinutes), "--session", FormatNumber(o.sessionMinutes)});
   if (o.bot.tapsPerSecond > 0) a.insert(a.end(), {"--taps", FormatNumber(o.bot.tapsPerSecond)});
   if (o.sampleSeconds > 0) a.insert(a.end(), {"--sample", FormatNumber(o.sampleSeconds)});
   if (o.keepData) a.push_back("--keep-data");
@@ -333,6 +337,8 @@ Json PointConfig(const Json& base, const SweepPoint& point) {
     const RemoteKey* k = RemoteKeys::Find(key);
     if (k && k->kind == RemoteKind::Int) {
       config[key] = static_cast<int32_t>(std::llround(value));
+    } else if (k && k->kind == RemoteKind::Bool) {
+      config[key] = value != 0;
     } else {
       config[key] = value;
     }

@@ -67,7 +67,8 @@ std::string SimUsage() {
   return "usage: lumora-sim [--remote-config FILE] [--hours H] [--bot idle|tapper|greedy] [--ads] [--taps "
          "N]\n"
          "                  [--seeds N] [--sweep KEY=FROM:TO:STEP]... [--out DIR (out/sim)] [--jobs J]\n"
-         "                  [--step S] [--sample S] [--no-base] [--keep-data] [--trace] [--plan DIR]\n"
+         "                  [--away MINUTES --session MINUTES] [--step S] [--sample S] [--no-base]\n"
+         "                  [--keep-data] [--trace] [--plan DIR]\n"
          "       lumora-sim --collect DIR\n"
          "Plays the real game headless with a bot and reports the economy: CSV series, a summary table,\n"
          "SVG charts and DIR/index.html. Several --sweep options make a grid; every point runs N seeds.\n"
@@ -116,6 +117,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
       if (auto v = r.Value(a)) o.collect = *v;
     } else if (a == "--jobs") {
       r.WholeIn(a, 1, 1024, o.jobs);
+    } else if (a == "--away") {
+      r.NumberIn(a, 0, 7 * 24 * 60, o.awayMinutes);
+    } else if (a == "--session") {
+      r.NumberIn(a, 1, 7 * 24 * 60, o.sessionMinutes);
     } else if (a == "--step") {
       r.NumberIn(a, 1.0 / 60.0, 10, o.stepSeconds);
     } else if (a == "--sample") {
@@ -143,6 +148,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     parsed.errors.push_back("--taps: the idle bot never taps");
   if (o.bot.kind == BotKind::Tapper && o.bot.tapsPerSecond <= 0)
     parsed.errors.push_back("--taps: the tapper bot needs a rate above 0");
+  if ((o.awayMinutes > 0) != (o.sessionMinutes > 0))
+    parsed.errors.push_back("--away and --session go together: away MINUTES after every session of MINUTES");
   if (o.runOne && o.runDir.empty()) parsed.errors.push_back("--run-one needs --run-dir");
   return parsed;
 }

@@ -22,6 +22,9 @@ struct SimOptions {
   std::filesystem::path out = "out/sim";
   int jobs = 0;  // 0: the available cores
   double stepSeconds = 0.5;
+  // The bot leaves for `awayMinutes` after every `sessionMinutes` of play (0: it never leaves).
+  double awayMinutes = 0;
+  double sessionMinutes = 0;
   double sampleSeconds = 0;  // 0: chosen from the length of the run
   bool keepData = false;
   bool trace = false;

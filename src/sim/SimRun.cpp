@@ -67,7 +67,12 @@ class Session {
         nextSample += settings_.sampleSeconds;
       }
       last_ = view;
+      CountOfflineEarnings();
       if (time_ + kTimeSlack >= end) return;
+      if (LeaveDue()) {
+        Leave();
+        continue;
+      }
       ++decisions_;
       bot_.SetEarnedPerSecond(recorder_.EarnedPerSecond());
       const std::vector<std::string> commands = bot_.Decide(view, time_);
@@ -89,7 +94,9 @@ class Session {
                {"incomeLevel", last_.incomeLevel},
                {"reels", last_.reels},
                {"earned", recorder_.Earned()},
-               {"spent", recorder_.Spent()}};
+               {"spent", recorder_.Spent()},
+               {"offlineEarned", offlineEarned_},
+               {"sessions", sessions_}};
     return Json{{"milestones", milestones_.ToJson()},
                 {"final", final},
                 {"gameSeconds", time_},
@@ -101,6 +108,33 @@ class Session {
   }
 
  private:
+  // Game time counts play only: the time away passes on the wall clock, between sessions.
+  bool LeaveDue() const {
+    return settings_.sessionMinutes > 0 &&
+           time_ + kTimeSlack >= static_cast<double>(sessions_) * settings_.sessionMinutes * 60.0;
+  }
+
+  void Leave() {
+    ++sessions_;
+    char command[48];
+    std::snprintf(command, sizeof command, "restart %.0f", settings_.awayMinutes * 60.0);
+    Send(command);
+    // The new game starts with no finger down and its analytics counted from 0.
+    bot_.Answer("up ", true);
+    eventMark_ = 0;
+    quiet_ = 0;
+  }
+
+  // What the welcome-back popup paid, as the game reported it.
+  void CountOfflineEarnings() {
+    const HeadlessAnalytics& analytics = driver_.game().platform().Analytics();
+    for (const AnalyticsRecord& e : analytics.EventsSince(eventMark_))
+      if (e.name == "offline_earnings")
+        offlineEarned_ += HeadlessAnalytics::ToJson(e)["params"].value("amount", 0.0);
+    eventMark_ = analytics.NextSeq();
+  }
+
+
   // A bot's command, called in the same process: presses and touches go straight to the command set,
   // only what a bot seldom sends goes through the text protocol.
   std::string Run(std::string_view command) {
@@ -179,6 +213,9 @@ class Session {
   long refusals_ = 0;
   long taps_ = 0;
   int quiet_ = 0;
+  int sessions_ = 1;
+  uint64_t eventMark_ = 0;
+  double offlineEarned_ = 0;
   std::mt19937_64 random_;
   double playCpu_ = 0;
   std::ofstream trace_;

@@ -19,6 +19,9 @@ struct RunSettings {
   BotSettings bot;
   double hours = 1;
   double stepSeconds = 0.5;
+  // Every `sessionMinutes` of play the player leaves for `awayMinutes` (0: plays on without a break).
+  double awayMinutes = 0;
+  double sessionMinutes = 0;
   double sampleSeconds = 5;
   bool keepData = false;
   // Every command and its answer in trace.log, for seeing why a bot did what it did.

@@ -18,6 +18,31 @@ using Json = nlohmann::ordered_json;
 // Always shown; the later maps only once some run reached them.
 constexpr size_t kAlwaysShown = 5;
 
+std::optional<double> Median(std::vector<double> values) {
+  if (values.empty()) return std::nullopt;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::optional<double> FinalValue(const RunRecord& r, const char* key) {
+  if (!r.ok()) return std::nullopt;
+  auto f = r.report.find("final");
+  if (f == r.report.end() || !f->is_object() || !f->contains(key) || !(*f)[key].is_number())
+    return std::nullopt;
+  return (*f)[key].get<double>();
+}
+
+std::string MoneyText(const std::optional<double>& v) {
+  if (!v) return "-";
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "$%.0f", *v);
+  return buffer;
+}
+
+// The money columns after the milestones.
+constexpr const char* kMoneyColumns[] = {"money", "offline $"};
+
 std::string Pad(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -92,13 +117,21 @@ SimSummary::SimSummary(const std::vector<SweepPoint>& points, const std::vector<
     if (i < kAlwaysShown || reachedSomewhere) columns_.push_back(names[i]);
   }
   auto rowOf = [&](std::string label, auto include) {
-    Row row{std::move(label), {}};
+    Row row{std::move(label), {}, {}, {}};
     for (const std::string& column : columns_) {
       std::vector<std::optional<double>> times;
       for (const RunRecord& r : runs)
         if (include(r)) times.push_back(r.Milestone(column));
       row.cells.push_back(MilestoneStats::Of(times));
     }
+    std::vector<double> money, offline;
+    for (const RunRecord& r : runs) {
+      if (!include(r)) continue;
+      if (auto v = FinalValue(r, "money")) money.push_back(*v);
+      if (auto v = FinalValue(r, "offlineEarned")) offline.push_back(*v);
+    }
+    row.money = Median(std::move(money));
+    row.offline = Median(std::move(offline));
     return row;
   };
   size_t swept = 0;
@@ -123,10 +156,12 @@ std::string SimSummary::Table() const {
   std::ostringstream o;
   o << Pad("point", widths[0]);
   for (size_t c = 0; c < columns_.size(); ++c) o << "  " << Pad(columns_[c], widths[c + 1]);
+  for (const char* c : kMoneyColumns) o << "  " << Pad(c, 12);
   o << '\n';
   for (const Row& row : rows_) {
     o << Pad(row.label, widths[0]);
     for (size_t c = 0; c < row.cells.size(); ++c) o << "  " << Pad(row.cells[c].Text(), widths[c + 1]);
+    o << "  " << Pad(MoneyText(row.money), 12) << "  " << Pad(MoneyText(row.offline), 12);
     o << '\n';
   }
   return o.str();
@@ -136,10 +171,12 @@ std::string SimSummary::Html() const {
   std::ostringstream o;
   o << "<table>\n<tr><th>point</th>";
   for (const std::string& c : columns_) o << "<th>" << SvgChart::Escape(c) << "</th>";
+  for (const char* c : kMoneyColumns) o << "<th>" << SvgChart::Escape(c) << "</th>";
   o << "</tr>\n";
   for (const Row& row : rows_) {
     o << "<tr><td>" << SvgChart::Escape(row.label) << "</td>";
     for (const MilestoneStats& cell : row.cells) o << "<td>" << SvgChart::Escape(cell.Text()) << "</td>";
+    o << "<td>" << MoneyText(row.money) << "</td><td>" << MoneyText(row.offline) << "</td>";
     o << "</tr>\n";
   }
   o << "</table>\n";
@@ -164,7 +201,11 @@ Json SimSummary::ToJson() const {
   for (const Row& row : rows_) {
     Json cells = Json::object();
     for (size_t c = 0; c < row.cells.size(); ++c) cells[columns_[c]] = row.cells[c].ToJson();
-    rows.push_back(Json{{"point", row.label}, {"milestones", std::move(cells)}});
+    auto field = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
+    rows.push_back(Json{{"point", row.label},
+                        {"milestones", std::move(cells)},
+                        {"money", field(row.money)},
+                        {"offlineEarned", field(row.offline)}});
   }
   return rows;
 }

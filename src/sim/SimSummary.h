@@ -42,6 +42,8 @@ class SimSummary {
   struct Row {
     std::string label;
     std::vector<MilestoneStats> cells;  // in column order
+    // Medians over the row's runs at their end: money held, and what was paid for time away.
+    std::optional<double> money, offline;
   };
 
   SimSummary(const std::vector<SweepPoint>& points, const std::vector<RunRecord>& runs);

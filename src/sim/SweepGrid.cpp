@@ -38,6 +38,8 @@ bool Whole(double v) {
 std::optional<std::string> RangeProblem(const SweepAxis& axis) {
   if (!(axis.step > 0)) return "STEP must be above 0";
   if (axis.from > axis.to) return "FROM is above TO";
+  if (axis.kind == RemoteKind::Bool && (axis.from < 0 || axis.to > 1 || !Whole(axis.from) || !Whole(axis.to)))
+    return "is a boolean key: it sweeps 0 (false) and 1 (true), as 0:1:1";
   if (axis.kind == RemoteKind::Int && !(Whole(axis.from) && Whole(axis.to) && Whole(axis.step)))
     return "is an integer key: FROM, TO and STEP must be whole numbers in the 32-bit range";
   if (axis.kind == RemoteKind::Float && (std::fabs(axis.from) > FLT_MAX || std::fabs(axis.to) > FLT_MAX))
@@ -62,8 +64,8 @@ std::optional<SweepAxis> SweepGrid::ParseAxis(std::string_view text, ConfigError
     error.reason = "unknown key";
     return std::nullopt;
   }
-  if (key->kind == RemoteKind::Bool || key->kind == RemoteKind::String) {
-    error.reason = "is a " + std::string(RemoteKindName(key->kind)) + " key; only number keys can be swept";
+  if (key->kind == RemoteKind::String) {
+    error.reason = "is a string key; only number and boolean keys can be swept";
     return std::nullopt;
   }
   const std::vector<std::string_view> parts = Split(text.substr(eq + 1), ':');

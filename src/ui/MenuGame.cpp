@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bonus/BonusManager.h"
+#include "bonus/OfflineEarnings.h"
 #include "bonus/UIBonusButtonItem.h"
 #include "bonus/UIBonusStateItem.h"
 #include "engine/GameObject.h"
@@ -28,6 +29,7 @@
 #include "rope/RopeSystemController.h"
 #include "ui/UIMyRopes.h"
 #include "ui/UIUpgradeItem.h"
+#include "upgrades/MapChainRule.h"
 #include "upgrades/UpgradeManager.h"
 
 namespace lumora {
@@ -106,6 +108,11 @@ void MenuGame::OnApplicationPause() {
   // The rolls wound since the map's file was last written are stored as the game leaves the screen.
   if (MainLevelManager::Instance && MainLevelManager::Instance->ActiveRopeSystem)
     MainLevelManager::Instance->ActiveRopeSystem->SaveRollsIfChanged();
+  if (OfflineEarnings::Instance) OfflineEarnings::Instance->OnLeave();
+}
+
+void MenuGame::OnApplicationResume() {
+  if (OfflineEarnings::Instance) OfflineEarnings::Instance->OnReturn();
 }
 
 void MenuGame::Initialize() {
@@ -166,36 +173,47 @@ UIUpgradeItem* MenuGame::UpgradeButton(size_t index) const {
   return index < UpgradeButtons.size() ? UpgradeButtons[index] : nullptr;
 }
 
-float MenuGame::NewMapProgress() const {
-  const GameConfigManager* config = GameConfigManager::Instance;
-  const float limit = config ? config->NewMapRopeLimit : 0.0f;
+MapChainRule::Terms MenuGame::MapTerms(const GameConfigManager& config) {
+  MapChainRule::Terms terms;
+  terms.chain = config.MapChainEnabled;
+  terms.baseLimit = config.NewMapRopeLimit;
+  terms.growth = config.MapRopeLimitGrowth;
+  terms.mapCount = MainLevelManager::Instance ? MainLevelManager::Instance->RopeSystemCount() : 1;
+  return terms;
+}
+
+float MenuGame::NewMapProgress(const MapChainRule::Terms& terms, int mapIndex) const {
   const float collected =
       CoinManager::Instance ? CoinManager::Instance->TotalRope : PrefUtility::GetTotalRope();
-  // A limit of nothing is reached at once.
-  if (!(limit > 0.0f)) return 1.0f;
-  const float p = collected / limit;
-  return std::isfinite(p) ? std::max(0.0f, p) : 0.0f;
+  const float arrival = mapIndex > 0 ? PrefUtility::GetMapArrivalRope(mapIndex) : 0.0f;
+  return MapChainRule::Progress(terms, mapIndex, collected, arrival);
 }
 
 void MenuGame::RefreshMapButtons(const GameConfigManager& config) {
   const int mapLevel = PrefUtility::GetMapLevel();
-  if (!config.IsNewMapButtonReadyToShow() && mapLevel <= 0) {
+  const int index = PrefUtility::ActiveMapIndex();
+  const MapChainRule::Terms terms = MapTerms(config);
+  const bool ready = config.IsNewMapButtonReadyToShow();
+  if (!ready && mapLevel <= 0) {
     SetShown(ObjNewMapStatus, false);
     SetShown(BtnNewMap, false);
     SetShown(BtnPreviousMap, false);
     return;
   }
-  if (PrefUtility::ActiveMapIndex() > 0) {
+  SetShown(BtnPreviousMap, index > 0);
+  // Past map 0 only a chain leads on, once this map's add level shows the button or a later map was
+  // reached.
+  const bool leadsOn = MapChainRule::LeadsOn(terms, index) && (index == 0 || ready || mapLevel > index);
+  SetMapButtonsSideBySide(leadsOn && index > 0);
+  if (!leadsOn) {
     SetShown(ObjNewMapStatus, false);
     SetShown(BtnNewMap, false);
-    SetShown(BtnPreviousMap, true);
     return;
   }
-  SetShown(BtnPreviousMap, false);
   SetShown(BtnNewMap, true);
-  const float p = NewMapProgress();
+  const float p = NewMapProgress(terms, index);
   if (TxtNewMapFill) TxtNewMapFill->text = "%" + TextUtility::FormatPattern(p * 100.0, "0.0");
-  if (p >= 1.0f || mapLevel >= 1) {
+  if (p >= 1.0f || mapLevel >= index + 1) {
     SetShown(ObjNewMapStatus, false);
     if (TxtNewMapPrice) SetShown(&TxtNewMapPrice->gameObject(), false);
     SetShown(BtnNewMapDeactivate, false);
@@ -208,6 +226,17 @@ void MenuGame::RefreshMapButtons(const GameConfigManager& config) {
   SetShown(BtnNewMapDeactivate, true);
   SetShown(BtnNewMapBuyable, false);
   SetShown(BtnNewMapBuyed, false);
+}
+
+void MenuGame::SetMapButtonsSideBySide(bool sideBySide) {
+  // The two map buttons share one place; when a chain shows both, they stand apart.
+  const float shift = sideBySide ? kMapButtonShift : 0.0f;
+  auto place = [](GameObject* object, float x) {
+    if (auto* rect = object ? object->GetComponent<RectTransform>() : nullptr) rect->anchoredPosition.x = x;
+  };
+  place(BtnNewMap, shift);
+  place(ObjNewMapStatus, shift);
+  place(BtnPreviousMap, -shift);
 }
 
 void MenuGame::RefreshOtherButtons() {

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "upgrades/MapChainRule.h"
 
 namespace lumora {
 
@@ -65,6 +66,8 @@ class MenuGame final : public Component {
   void OnUp_Touch();
   // The app lost focus or went to the background: no finger is held any more.
   void OnApplicationPause();
+  // The app is back on screen after a pause.
+  void OnApplicationResume();
 
   GameObject* BtnNewMap = nullptr;
   GameObject* BtnNewMapDeactivate = nullptr;
@@ -115,11 +118,15 @@ class MenuGame final : public Component {
 
   // Sold-roll icons start this share of the screen height above (money) and below (rope) the rolls.
   static constexpr float kFlowShift = 0.04f;
+  // Canvas units each map button moves off the middle when both show.
+  static constexpr float kMapButtonShift = 200.0f;
 
  private:
   UIUpgradeItem* UpgradeButton(size_t index) const;
-  float NewMapProgress() const;
+  static MapChainRule::Terms MapTerms(const GameConfigManager& config);
+  float NewMapProgress(const MapChainRule::Terms& terms, int mapIndex) const;
   void RefreshMapButtons(const GameConfigManager& config);
+  void SetMapButtonsSideBySide(bool sideBySide);
   void RefreshOtherButtons();
   void RefreshKnitBadge();
   void ShowSell5xPrice();

@@ -376,7 +376,12 @@ void UpgradeManager::ChangeMap(int target, bool raiseMapLevel) {
   if (EventManager::Instance)
     EventManager::Instance->QuilloEvent("area_changed", ParameterBag().Set("levelIndex", target));
   PrefUtility::SetCurrentRopeSystem(target);
-  if (raiseMapLevel && PrefUtility::GetMapLevel() < target) PrefUtility::SetMapLevel(target);
+  if (raiseMapLevel && PrefUtility::GetMapLevel() < target) {
+    PrefUtility::SetMapLevel(target);
+    // A chain of maps counts each map's rope from the first arrival there.
+    PrefUtility::SetMapArrivalRope(
+        target, CoinManager::Instance ? CoinManager::Instance->TotalRope : PrefUtility::GetTotalRope());
+  }
   // Whatever was spent, the next map can always buy its first reel.
   if (PrefUtility::GetMoney() < kMapChangeMinimumMoney) PrefUtility::SetMoney(kMapChangeMinimumMoney);
   if (FactoryPopup::Instance) FactoryPopup::Instance->LoadingBarNewMap();

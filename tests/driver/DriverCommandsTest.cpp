@@ -34,8 +34,8 @@ class LimitedHost final : public HeadlessHost {
   std::string_view Refusal(DriverCommands::Optional command) const override {
     return command == DriverCommands::Optional::AdOutcome ? "no scripted advertisements" : "not here";
   }
-  void Restart() override { ADD_FAILURE() << "a refused restart ran"; }
-  void Kill() override { ADD_FAILURE() << "a refused kill ran"; }
+  void Restart(double) override { ADD_FAILURE() << "a refused restart ran"; }
+  void Kill(double) override { ADD_FAILURE() << "a refused kill ran"; }
 };
 
 class DriverCommandsTest : public ::testing::Test {

@@ -29,7 +29,7 @@ TEST_F(DriverTest, BadInputIsAnsweredNeverFatal) {
       {"advance nan", "bad number"}, {"press", "missing"},       {"ad maybe", "unknown"},
       {"events x", "bad number"}, {"log -3", "bad number"},      {"\x01\x02", "unknown command"},
       {"file ../prefs.sqlite3", "bad file name"}, {"file /etc/passwd", "bad file name"},
-      {"down NoSuch.Thing", "unknown"}, {"up", "missing"},
+      {"down NoSuch.Thing", "unknown"}, {"up", "missing"}, {"restart 1e12", "range"},
   };
   for (const Case& c : cases) {
     auto a = Run(c.line);
@@ -46,8 +46,8 @@ TEST_F(DriverTest, ExtraOrWrongArgumentsAreRefusedWithTheCommandsForm) {
   } cases[] = {
       {"advance 1 2 3", "advance SECONDS"},
       {"advance x", "advance SECONDS"},
-      {"kill -9", "kill"},
-      {"restart now", "restart"},
+      {"kill 60 more", "kill [AWAY]"},
+      {"restart now", "restart [AWAY]"},
       {"quit please", "quit"},
       {"press MenuGame.OnClick_Sell twice", "press NAME"},
       {"down MenuGame.Touch 1", "down NAME [X Y]"},

@@ -23,8 +23,8 @@ struct SweepCase {
 TEST(SimConfig, BadSweepsNameTheKeyAndTheReason) {
   const SweepCase cases[] = {
       {"NoSuchKey=1:2:1", "NoSuchKey", "unknown key"},
-      {"IsNewMapEnable=0:1:1", "IsNewMapEnable", "only number keys"},
-      {"PopupOrder=0:1:1", "PopupOrder", "only number keys"},
+      {"IsNewMapEnable=0:2:1", "IsNewMapEnable", "sweeps 0 (false) and 1 (true)"},
+      {"PopupOrder=0:1:1", "PopupOrder", "only number and boolean keys"},
       {"ExponentialIncomePrice=1:2", "ExponentialIncomePrice", "bad range syntax"},
       {"ExponentialIncomePrice", "ExponentialIncomePrice", "bad range syntax"},
       {"=1:2:1", "", "bad range syntax"},

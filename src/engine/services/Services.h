@@ -14,6 +14,7 @@ class AudioDevice;
 class ShareSheet;
 class Renderer;
 class SocialSdk;
+class WallClock;
 struct DeploymentSettings;
 class PendingSaves;
 
@@ -30,6 +31,7 @@ struct Services {
   ShareSheet* share = nullptr;
   Renderer* renderer = nullptr;
   SocialSdk* social = nullptr;
+  const WallClock* wallClock = nullptr;
   const DeploymentSettings* settings = nullptr;
   std::filesystem::path dataFolder;
   // Saves the disk could not take yet; null where there is nothing to keep them in (a bare test).

@@ -76,6 +76,8 @@ void ClientScene::Pause() {
 
 void ClientScene::Resume() {
   paused_ = false;
+  // Back from the background: what was earned meanwhile is paid.
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationResume();
   if (!std::exchange(knittingClosed_, false)) return;
   auto* knitting = scene_->FindObjectOfType<KnittingSystem>();
   const bool inKnitting = MainLevelManager::Instance &&

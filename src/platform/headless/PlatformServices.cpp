@@ -68,6 +68,11 @@ void PlatformServices::SetRenderer(Renderer* renderer) {
   if (installed_) Services::Current().renderer = renderer_;
 }
 
+void PlatformServices::SetWallClock(const WallClock* clock) {
+  wallClock_ = clock ? clock : &systemWallClock_;
+  if (installed_) Services::Current().wallClock = wallClock_;
+}
+
 void PlatformServices::Install() {
   Services services;
   services.prefs = prefs_.get();
@@ -80,6 +85,7 @@ void PlatformServices::Install() {
   services.share = devices_.share;
   services.renderer = renderer_;
   services.social = &social_;
+  services.wallClock = wallClock_;
   services.settings = &settings_;
   services.dataFolder = dataFolder_;
   services.pendingSaves = &pendingSaves_;

@@ -9,6 +9,7 @@
 #include "engine/persistence/PendingSaves.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/PreferenceStore.h"
+#include "engine/services/WallClock.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessSocialSdk.h"
 #include "platform/headless/JsonRemoteConfig.h"
@@ -53,6 +54,9 @@ class PlatformServices {
   std::unique_ptr<PreferenceStore> ReleasePreferenceStore();
   // The GL renderer exists only once the window does; null takes it away again.
   void SetRenderer(Renderer* renderer);
+  // The calendar clock; the machine's own unless a platform on a virtual clock gives its own, which must
+  // outlive the installed services.
+  void SetWallClock(const WallClock* clock);
 
   void Install();
   void Uninstall();
@@ -82,6 +86,8 @@ class PlatformServices {
   PendingSaves pendingSaves_;
   Devices devices_;
   Renderer* renderer_ = nullptr;
+  SystemWallClock systemWallClock_;
+  const WallClock* wallClock_ = &systemWallClock_;
   bool installed_ = false;
 };
 
