@@ -9,7 +9,6 @@
 #include "bonus/OfferCycle.h"
 #include "bonus/SellWindow.h"
 #include "bonus/UIBaseBonusFullPopup.h"
-#include "bonus/UIBonusStateItem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -28,7 +27,6 @@
 #include "presentation/HapticUtility.h"
 #include "presentation/InGameAudioManager.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
 #include "upgrades/UpgradeManager.h"
 
 namespace lumora {
@@ -70,17 +68,24 @@ RopeSystemController* ActiveMap() {
   return MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystem : nullptr;
 }
 
-MenuGame* Menu() {
-  return MenuGame::Instance;
-}
-
 void RefreshBonusButtons() {
-  if (MenuGame* menu = Menu()) menu->RefreshBonusUI();
+  BonusManager::onBonusButtonsChanged.Raise();
 }
 
 // After the reels or slots changed: the upgrade buttons and the bonus buttons both depend on them.
 void RefreshMenu() {
-  if (MenuGame* menu = Menu()) menu->RefreshUpgrades();
+  BonusManager::onReelsChanged.Raise();
+}
+
+// A HUD listens to the multiplied-sell offer.
+bool SellOfferShownAnywhere() {
+  return !BonusManager::onSell5xShownAsked.Empty();
+}
+
+bool Sell5xShown() {
+  bool shown = false;
+  BonusManager::onSell5xShownAsked.Raise(shown);
+  return shown;
 }
 
 bool TutorialRunning() {
@@ -554,7 +559,7 @@ void BonusManager::StartTimed(eTimed kind, int multiplier) {
   RopeSystemController* map = ActiveMap();
   switch (kind) {
     case eTimed::AUTO_CLICK:
-      if (MenuGame* menu = Menu()) menu->SetAutoClickUI(true, multiplier);
+      onAutoClick.Raise(true, multiplier);
       if (map) map->ActivateBonusClick(multiplier);
       return;
     case eTimed::X_MONEY:
@@ -577,7 +582,7 @@ void BonusManager::EndTimed(eTimed kind, int multiplier) {
     case eTimed::AUTO_CLICK:
       IsAutoClickActive = false;
       AutoClickMultiplier = 1;
-      if (MenuGame* menu = Menu()) menu->SetAutoClickUI(false, multiplier);
+      onAutoClick.Raise(false, multiplier);
       if (map) map->DeactivateBonusClick();
       return;
     case eTimed::X_MONEY:
@@ -598,23 +603,15 @@ void BonusManager::EndTimed(eTimed kind, int multiplier) {
 }
 
 void BonusManager::ActivateBonusUI(int uiIndex, int time) {
-  MenuGame* menu = Menu();
-  if (!menu) return;
-  if (UIBonusStateItem* item = menu->GetUIBonusStateItem(uiIndex)) {
-    item->SetText(std::to_string(time));
-    item->gameObject().SetActive(true);
-  }
-  if (GameObject* button = menu->GetUIBonusButton(uiIndex)) button->SetActive(false);
+  onBonusStarted.Raise(uiIndex, time);
 }
 
 void BonusManager::SetBonusUIText(int uiIndex, int seconds) {
-  if (MenuGame* menu = Menu())
-    if (UIBonusStateItem* item = menu->GetUIBonusStateItem(uiIndex)) item->SetText(std::to_string(seconds));
+  onBonusSecondsLeft.Raise(uiIndex, seconds);
 }
 
 void BonusManager::DeactivateBonusUI(int uiIndex) {
-  if (MenuGame* menu = Menu())
-    if (UIBonusStateItem* item = menu->GetUIBonusStateItem(uiIndex)) item->gameObject().SetActive(false);
+  onBonusEnded.Raise(uiIndex);
   RefreshBonusButtons();
 }
 
@@ -673,7 +670,7 @@ void BonusManager::On5xSell() {
 }
 
 void BonusManager::SetSellMultiplierText(int multiplier) {
-  if (MenuGame* menu = Menu()) menu->SetSell5xButtonText(multiplier);
+  onSell5xMultiplier.Raise(multiplier);
 }
 
 Sequence BonusManager::ICheckFor5XSell() {
@@ -688,9 +685,8 @@ Sequence BonusManager::ICheckFor5XSell() {
   while (true) {
     const GameConfigManager* config = Config();
     const RopeSystemController* map = ActiveMap();
-    MenuGame* menu = Menu();
-    if (!config || !map || !menu || !SellWindow::MayOpen(map->RollCount(), config->SellBonusRollCountToAsk) ||
-        menu->GetSell5xButtonVisibility()) {
+    if (!config || !map || !SellOfferShownAnywhere() ||
+        !SellWindow::MayOpen(map->RollCount(), config->SellBonusRollCountToAsk) || Sell5xShown()) {
       co_await WaitSeconds(1.0);
       continue;
     }
@@ -706,25 +702,23 @@ Sequence BonusManager::ICheckFor5XSell() {
 Sequence BonusManager::ISellWindow() {
   const bool countdown = Config()->CountdownSellButton;
   if (countdown) X5SellCurrentMultiplier = kSellMaxMultiplier;
-  MenuGame* menu = Menu();
   SetSellMultiplierText(X5SellCurrentMultiplier);
-  menu->SetSell5xFill(1.0f);
-  menu->SetSell5xButtonVisibility(true);
-  menu->SetSell5xColor(kSellWhite);
+  onSell5xFill.Raise(1.0f);
+  onSell5xShown.Raise(true);
+  onSell5xColor.Raise(kSellWhite);
   sellWindowOpen_ = true;
   float elapsed = 0.0f;
   while (true) {
-    menu = Menu();
     const RopeSystemController* map = ActiveMap();
-    if (!menu || !map) break;
-    menu->SetSell5xFill(SellWindow::Fill(elapsed));
+    if (!SellOfferShownAnywhere() || !map) break;
+    onSell5xFill.Raise(SellWindow::Fill(elapsed));
     elapsed += Time::deltaTime();
     if (countdown) {
       int& m = X5SellCurrentMultiplier;
       const int step = SellWindow::CountdownStep(elapsed, m);
       if (step != m) {
         m = step;
-        menu->SetSell5xColor(step == 2 ? kSellRed : step == 3 ? kSellOrange : kSellYellow);
+        onSell5xColor.Raise(step == 2 ? kSellRed : step == 3 ? kSellOrange : kSellYellow);
         SetSellMultiplierText(m);
       }
     }
@@ -742,7 +736,7 @@ Sequence BonusManager::ISellWindow() {
       SaveSystem::SaveAdsSystem(record);
     }
   }
-  if (MenuGame* m = Menu()) m->SetSell5xButtonVisibility(false);
+  onSell5xShown.Raise(false);
 }
 
 }  // namespace lumora

@@ -10,6 +10,8 @@
 #include "bonus/OfferCycle.h"
 #include "bonus/SellWindow.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ObserverList.h"
 #include "persistence/SaveRecords.h"
 
 namespace lumora {
@@ -49,6 +51,23 @@ class BonusManager final : public Component {
   static constexpr int kSellMaxMultiplier = SellWindow::kMaxMultiplier;
   static constexpr int kSellMinMultiplier = SellWindow::kMinMultiplier;
   static constexpr int kScaleSlots = 2;
+
+  // What the bonuses tell the rope map's HUD. Which bonus buttons may show, and the upgrade buttons after
+  // the reels or slots changed; the auto-click badge (active, multiplier); a running bonus's countdown by
+  // its index into the HUD's lists (started with its seconds, each second left, ended).
+  static inline ObserverList<> onBonusButtonsChanged;
+  static inline ObserverList<> onReelsChanged;
+  static inline ObserverList<bool, int> onAutoClick;
+  static inline ObserverList<int, int> onBonusStarted;
+  static inline ObserverList<int, int> onBonusSecondsLeft;
+  static inline ObserverList<int> onBonusEnded;
+  // The multiplied-sell offer: its multiplier, remaining-time fill, colour and visibility. The watcher
+  // asks whether the offer shows; with no HUD listening it opens no window.
+  static inline ObserverList<int> onSell5xMultiplier;
+  static inline ObserverList<float> onSell5xFill;
+  static inline ObserverList<Color> onSell5xColor;
+  static inline ObserverList<bool> onSell5xShown;
+  static inline ObserverList<bool&> onSell5xShownAsked;
 
   BonusManager() { Instance = this; }
   void OnDestroy() override;

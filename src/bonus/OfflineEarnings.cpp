@@ -21,7 +21,6 @@
 #include "persistence/PrefUtility.h"
 #include "rope/InputReelGroup.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -143,9 +142,12 @@ void OfflineEarnings::Pay(bool doubled) {
   if (!pending) return;
   const int32_t seconds = PrefUtility::GetOfflineSeconds();
   const float amount = doubled ? *pending * 2.0f : *pending;
-  // Cleared in the same step that pays: once, whatever comes after.
-  PrefUtility::SetOfflinePending(0.0f);
-  if (CoinManager::Instance) CoinManager::Instance->AddCoin(amount);
+  {
+    // Cleared in the same step that pays: once, whatever comes after.
+    PrefUtility::Together together;
+    PrefUtility::SetOfflinePending(0.0f);
+    if (CoinManager::Instance) CoinManager::Instance->AddCoin(amount);
+  }
   if (EventManager::Instance) {
     EventManager::Instance->QuilloMoneyEvent("Offline_Earnings", amount);
     EventManager::Instance->QuilloEvent("offline_earnings", ParameterBag()
@@ -153,7 +155,7 @@ void OfflineEarnings::Pay(bool doubled) {
                                                                 .Set("amount", static_cast<double>(amount))
                                                                 .Set("doubled", doubled ? 1 : 0));
   }
-  if (MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  onPaid.Raise();
 }
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -17,6 +18,8 @@ class UIBaseBonusFullPopup;
 class OfflineEarnings final : public Component {
  public:
   static inline OfflineEarnings* Instance = nullptr;
+  // The welcome-back money was paid: the HUD looks again at what it can buy.
+  static inline ObserverList<> onPaid;
 
   static constexpr std::string_view kPlacement = "RW_Offline_X2";
   // A kill gives no chance to note the leave: the time on screen is noted this often instead.

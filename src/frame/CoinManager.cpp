@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "frame/GameConfigManager.h"
 #include "persistence/PrefUtility.h"
-#include "ui/MenuGlobals.h"
 
 namespace lumora {
 namespace {
@@ -27,10 +26,8 @@ void CoinManager::Reset() {
   Money = FiniteOr(PrefUtility::GetMoney(), 15.0f, "money");
   Rope = FiniteOr(PrefUtility::GetRope(), 0.0f, "rope");
   TotalRope = FiniteOr(PrefUtility::GetTotalRope(), 0.0f, "total rope");
-  if (MenuGlobals::Instance) {
-    MenuGlobals::Instance->SetGold(Money);
-    MenuGlobals::Instance->SetRope(Rope);
-  }
+  onMoneyChanged.Raise(Money);
+  onRopeChanged.Raise(Rope);
 }
 
 void CoinManager::AddCoin(float value) {
@@ -41,7 +38,7 @@ void CoinManager::AddCoin(float value) {
   }
   Money = next;
   PrefUtility::SetMoney(Money);
-  if (MenuGlobals::Instance) MenuGlobals::Instance->SetGold(Money);
+  onMoneyChanged.Raise(Money);
   if (value > 0) {
     totalEarn += value;
   } else {
@@ -64,7 +61,7 @@ void CoinManager::AddRope(float value) {
     TotalRope = nextTotal;
     PrefUtility::SetTotalRope(TotalRope);
   }
-  if (MenuGlobals::Instance) MenuGlobals::Instance->SetRope(Rope);
+  onRopeChanged.Raise(Rope);
 }
 
 }  // namespace lumora

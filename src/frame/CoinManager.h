@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -9,6 +10,9 @@ namespace lumora {
 class CoinManager final : public Component {
  public:
   static inline CoinManager* Instance = nullptr;
+  // The balances after each change and at reset, for whatever shows them.
+  static inline ObserverList<float> onMoneyChanged;
+  static inline ObserverList<float> onRopeChanged;
 
   CoinManager() { Instance = this; }
   void OnDestroy() override;

@@ -28,8 +28,6 @@
 #include "presentation/FactoryEffect.h"
 #include "presentation/HapticUtility.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
-#include "ui/MenuGlobals.h"
 
 namespace lumora {
 namespace {
@@ -187,7 +185,7 @@ void KnittingSystem::Sell(float multiplier) {
   const float amount = CalculateMoney() * multiplier;
   if (CoinManager::Instance) CoinManager::Instance->AddCoin(amount);
   if (EventManager::Instance) EventManager::Instance->QuilloMoneyEvent("Sell_Knit", amount);
-  if (MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  onGarmentSold.Raise();
   if (HapticUtility::Instance) HapticUtility::Instance->Haptic(3, false, false);
   if (MenuKnitting::Instance) MenuKnitting::Instance->ActivateSellFlow();
   SetRopePieceShown(true);
@@ -268,10 +266,7 @@ void KnittingSystem::Knit(int reelIndex) {
   const double now = Time::realtimeSinceStartup();
   if (now - LastFxTime > kRopeUsedTextPeriod) {
     LastFxTime = now;
-    Transform* counter = MenuGlobals::Instance ? MenuGlobals::Instance->RopeTextPosition() : nullptr;
-    if (FactoryEffect::Instance && counter)
-      FactoryEffect::Instance->UIRopeUsedText(&counter->gameObject(),
-                                              Vec3(0.0f, -0.025f * Canvas::kReferenceHeight, 0.0f), "-1");
+    onRopeSpent.Raise();
   }
   if (CoinManager::Instance) CoinManager::Instance->AddRope(-KnitPrice);
   if (KnittingReel* reel = ReelAt(reelIndex)) reel->Rotate();

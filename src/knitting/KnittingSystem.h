@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ObserverList.h"
 #include "engine/Sequence.h"
 #include "persistence/SaveRecords.h"
 
@@ -27,6 +28,10 @@ class KnittingSystem final : public Component {
   static constexpr float kUndoEffectScale = 0.125f;
   static constexpr float kDefaultKnitSpeed = 15.0f;
   static constexpr int kDefaultItemSize = 50;
+  // A garment was sold: the rope map's upgrade buttons show the new money.
+  static inline ObserverList<> onGarmentSold;
+  // A stitch spent rope, at most once every kRopeUsedTextPeriod: the totals bar floats a "-1" at the rope.
+  static inline ObserverList<> onRopeSpent;
 
   void Initialize();
   void Activate();

@@ -9,7 +9,6 @@
 #include "frame/GameManager.h"
 #include "meta/RankRule.h"
 #include "presentation/SeededRandom.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 
@@ -92,7 +91,7 @@ Sequence RankingManager::IRefresh() {
   while (!GameManager::Instance || !GameManager::Instance->IsSystemInitialized) co_await NextFrame();
   co_await WaitSeconds(kFirstRefreshDelay);
   while (true) {
-    if (MenuGame::Instance) MenuGame::Instance->SetPlayerRank(GetPlayerRank(PlayerRope()));
+    onPlayerRank.Raise(GetPlayerRank(PlayerRope()));
     co_await WaitSeconds(kRefreshPeriod);
   }
 }

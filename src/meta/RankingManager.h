@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -32,6 +33,8 @@ class RankingManager final : public Component {
   static constexpr int kRows = 8;
   static constexpr double kFirstRefreshDelay = 0.25;
   static constexpr double kRefreshPeriod = 2.0;
+  // The player's place, every kRefreshPeriod once start-up is done.
+  static inline ObserverList<int> onPlayerRank;
 
   RankingManager() { Instance = this; }
   void OnDestroy() override;

@@ -1,21 +1,12 @@
 #include "meta/TutorialManager.h"
 
-#include "engine/GameObject.h"
 #include "frame/CoinManager.h"
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
 #include "persistence/PrefUtility.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
-namespace {
-
-void SetShown(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void TutorialManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -56,7 +47,7 @@ bool TutorialManager::CanAffordMerge() {
 }
 
 void TutorialManager::SetMergeArrow(bool shown) {
-  if (MenuGame::Instance) SetShown(MenuGame::Instance->ObjTutorialArrowMerge, shown);
+  onArrow.Raise(eArrow::MERGE, shown);
 }
 
 Sequence TutorialManager::ITutorial() {
@@ -66,27 +57,23 @@ Sequence TutorialManager::ITutorial() {
     IsTutorialActive = false;
     co_return;
   }
-  if (MenuGame* menu = MenuGame::Instance) {
-    menu->SetTapToSpeedUpVisibility(false);
-    menu->SetBtnFlowVisibility(false, false);
-    SetShown(menu->ObjTutorialArrowAddRope, true);
-  }
+  onSpeedUpHint.Raise(false);
+  onSellButton.Raise(false, false);
+  onArrow.Raise(eArrow::ADD_ROPE, true);
 
   step_ = eStep::ADD_FIRST_REEL;
   while (map->RopesCount() < 1) co_await NextFrame();
   PrefUtility::SetIsTutorialDone(true);
-  if (MenuGame* menu = MenuGame::Instance) {
-    SetShown(menu->ObjTutorialArrowAddRope, false);
-    menu->SetTapToSpeedUpVisibility(true);
-  }
+  onArrow.Raise(eArrow::ADD_ROPE, false);
+  onSpeedUpHint.Raise(true);
 
   step_ = eStep::EARN_10;
   while (PrefUtility::GetMoney() < kSellMoney) co_await WaitSeconds(kMoneyCheckPeriod);
-  if (MenuGame::Instance) MenuGame::Instance->SetBtnFlowVisibility(true, true);
+  onSellButton.Raise(true, true);
 
   step_ = eStep::PAUSE;
   co_await WaitSeconds(kHintSeconds);
-  if (MenuGame::Instance) MenuGame::Instance->SetTapToSpeedUpVisibility(false);
+  onSpeedUpHint.Raise(false);
 
   step_ = eStep::CAN_MERGE;
   while (!(map->IsMergable() && CanAffordMerge())) co_await WaitSeconds(kMergeCheckPeriod);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -13,7 +14,13 @@ class RopeSystemController;
 class TutorialManager final : public Component {
  public:
   enum class eStep { NONE, ADD_FIRST_REEL, EARN_10, PAUSE, CAN_MERGE, MERGE, DONE };
+  enum class eArrow { ADD_ROPE, MERGE };
   static inline TutorialManager* Instance = nullptr;
+  // What the guide points at on the rope map's HUD: an arrow shown or hidden, the speed-up hint, and the
+  // sell button (shown, and with its arrow).
+  static inline ObserverList<eArrow, bool> onArrow;
+  static inline ObserverList<bool> onSpeedUpHint;
+  static inline ObserverList<bool, bool> onSellButton;
   static constexpr float kSellMoney = 10.0f;
   static constexpr double kMoneyCheckPeriod = 0.25;
   static constexpr double kHintSeconds = 2.0;

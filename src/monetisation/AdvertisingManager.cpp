@@ -6,7 +6,6 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/Services.h"
 #include "monetisation/EventManager.h"
-#include "ui/MainCanvasManager.h"
 
 namespace lumora {
 
@@ -70,7 +69,7 @@ void AdvertisingManager::ShowRewarded(std::string_view eventName, std::function<
     EventManager::Instance->Event(EventManager::RW_Popup);
   AdvertisingWrapper* wrapper = Services::Current().ads;
   if (!IsAdsInitialized || !wrapper || !wrapper->IsRewardedAvailable()) {
-    if (MainCanvasManager::Instance) MainCanvasManager::Instance->ShowAdNotReady();
+    onAdNotReady.Raise();
     return;
   }
   RewardedCallbackAction = std::move(resultCb);

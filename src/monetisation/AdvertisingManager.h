@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -16,6 +17,8 @@ class GameObject;
 class AdvertisingManager final : public Component {
  public:
   static inline AdvertisingManager* Instance = nullptr;
+  // A rewarded advertisement was asked for and none could be shown: the player is told so.
+  static inline ObserverList<> onAdNotReady;
   // Process-wide: the wrapper is started once per process and survives scene reloads.
   static inline bool IsAdsInitialized = false;
 

@@ -18,7 +18,6 @@
 #include "rope/CustomResultRope.h"
 #include "rope/CustomRoll.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -237,7 +236,7 @@ size_t OutputReelController::ReserveGrowth() {
 void OutputReelController::RefreshMoneyText() {
   const float money = CalculateMoney();
   if (TxtCurrentMoney) TxtCurrentMoney->text = "$" + TextUtility::MoneyToString(money, "0");
-  if (MenuGame::Instance) MenuGame::Instance->SetSell5XPriceText(money);
+  onRollsValueChanged.Raise(money);
 }
 
 }  // namespace lumora

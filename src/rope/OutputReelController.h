@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ObserverList.h"
 #include "persistence/SaveRecords.h"
 
 namespace lumora {
@@ -28,6 +29,9 @@ class OutputReelController final : public Component {
   // Rolls a never-sold reel winds from a map load, a sale or a change of rope before it has to allocate:
   // a full reel of a hundred, wound from nothing after the last reel was bought, with room to spare.
   static constexpr int kReservedRolls = 128;
+  // What the rolls on the reel would sell for now, after every change of them, for the multiplied-sell
+  // offer's price.
+  static inline ObserverList<float> onRollsValueChanged;
 
   std::vector<CustomRoll*> Rolls;
   Transform* IncomingRopesParent = nullptr;

@@ -18,7 +18,6 @@
 #include "rope/InputReelGroup.h"
 #include "rope/MoneyPoint.h"
 #include "rope/OutputReelController.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -55,7 +54,7 @@ void RopeSystemController::Initialize(int index) {
 }
 
 void RopeSystemController::StartSystem() {
-  if (MenuGame::Instance) MenuGame::Instance->SetTouchObserver(this);
+  onStarted.Raise(this);
   ReadFromSave();
   Refresh();
 }
@@ -79,7 +78,7 @@ void RopeSystemController::Refresh() {
   if (!MInputReelGroup) return;
   MInputReelGroup->RefreshResultRope();
   if (MOutputReelController) MOutputReelController->RefreshResultRope();
-  if (MInputReelGroup->IsMergable() && MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  if (MInputReelGroup->IsMergable()) onMergeAvailable.Raise();
   Save();
 }
 
@@ -145,8 +144,7 @@ void RopeSystemController::FixedUpdate() {
 
   const BonusManager* bonus = BonusManager::Instance;
   const bool autoClick = bonus && bonus->IsAutoClickActive;
-  const bool held =
-      Config() && Config()->IsHoldEnable && MenuGame::Instance && MenuGame::Instance->IsTouchDown;
+  const bool held = Config() && Config()->IsHoldEnable && IsTouchHeld();
   const float now = static_cast<float>(Time::timeSinceLevelLoad());
   if ((autoClick || held) && now - LastAutoClickTime > kAutoClickPeriod) {
     LastAutoClickTime = now;
@@ -310,11 +308,14 @@ void RopeSystemController::SellRolls(int multiplier) {
   MOutputReelController->SellRolls(static_cast<float>(multiplier));
   // Paid first, then the rolls stored as gone: a kill in between can only leave them to be sold again.
   Save();
-  if (MenuGame* menu = MenuGame::Instance) {
-    menu->SellBtnFlow(rollCount, ScreenPointOf(middle));
-    menu->RefreshUpgrades();
-  }
+  onRollsSold.Raise(rollCount, ScreenPointOf(middle));
   if (HapticUtility::Instance) HapticUtility::Instance->Haptic(kSellHapticPulses, false, false);
+}
+
+bool RopeSystemController::IsTouchHeld() {
+  bool held = false;
+  onTouchHeldAsked.Raise(held);
+  return held;
 }
 
 Vec3 RopeSystemController::ScreenPointOf(const Vec3& world) const {
@@ -344,16 +345,16 @@ void RopeSystemController::OnSell() {
 void RopeSystemController::OnRollCreated(int) {}
 
 void RopeSystemController::OnRollPartCreated() {
-  if (MenuGame::Instance) MenuGame::Instance->SetBtnFlowState(true);
+  onRollsSellable.Raise(true);
 }
 
 void RopeSystemController::OnRollSell() {
   if (InGameAudioManager::Instance) InGameAudioManager::Instance->PlaySell();
-  if (MenuGame::Instance) MenuGame::Instance->SetBtnFlowState(false);
+  onRollsSellable.Raise(false);
 }
 
 void RopeSystemController::OnMoneyAdd() {
-  if (MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  onMoneyAdded.Raise();
 }
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -43,6 +44,17 @@ class RopeSystemController final : public Component,
                                    public IInputReelGroup {
  public:
   static constexpr float RotateSpeedMultiplierIncreaseStep = 0.25f;
+
+  // What any map tells the rope map's HUD. A started map takes the touches; a ring rebuilt with reels to
+  // merge, money paid and rolls sold change what the upgrades show; a sale flies icons from the rolls'
+  // screen point; the sell button is live from the first roll part until the rolls are sold.
+  static inline ObserverList<IMenuGameTouchObserver*> onStarted;
+  static inline ObserverList<> onMergeAvailable;
+  static inline ObserverList<> onMoneyAdded;
+  static inline ObserverList<int, Vec3> onRollsSold;
+  static inline ObserverList<bool> onRollsSellable;
+  // Asked every fixed step in hold mode: a listener sets the flag while a finger is held on the play area.
+  static inline ObserverList<bool&> onTouchHeldAsked;
 
   void FixedUpdate() override;
 
@@ -129,6 +141,7 @@ class RopeSystemController final : public Component,
  private:
   // Where a world point shows on the screen, for the flying icons of a sale.
   Vec3 ScreenPointOf(const Vec3& world) const;
+  static bool IsTouchHeld();
 
   int index_ = 0;
   bool savesHeld_ = false;

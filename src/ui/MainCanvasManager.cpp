@@ -2,9 +2,15 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "monetisation/AdvertisingManager.h"
 #include "presentation/FactoryEffect.h"
 
 namespace lumora {
+
+MainCanvasManager::MainCanvasManager()
+    : adNotReady_(AdvertisingManager::onAdNotReady.Subscribe([this] { ShowAdNotReady(); })) {
+  Instance = this;
+}
 
 void MainCanvasManager::Awake() {
   // Panels come on before start-up so their own components exist when it calls them.
@@ -14,6 +20,7 @@ void MainCanvasManager::Awake() {
 
 void MainCanvasManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  adNotReady_.Reset();
 }
 
 void MainCanvasManager::Activate(eMenu menu) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -16,7 +17,8 @@ class MainCanvasManager final : public Component {
   static inline MainCanvasManager* Instance = nullptr;
   static constexpr const char* kAdNotReadyText = "AD IS NOT READY!";
 
-  MainCanvasManager() { Instance = this; }
+  // Listens for refused advertisements from creation, as Instance is set.
+  MainCanvasManager();
   void Awake() override;
   void OnDestroy() override;
 
@@ -27,6 +29,9 @@ class MainCanvasManager final : public Component {
   std::vector<GameObject*> InitializePanels;
   std::vector<GameObject*> Panels;
   GameObject* MainCanvas = nullptr;
+
+ private:
+  Subscription adNotReady_;
 };
 
 }  // namespace lumora

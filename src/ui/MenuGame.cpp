@@ -26,6 +26,7 @@
 #include "monetisation/EventManager.h"
 #include "persistence/PrefUtility.h"
 #include "presentation/ObjectFlow.h"
+#include "rope/OutputReelController.h"
 #include "rope/RopeSystemController.h"
 #include "ui/UIMyRopes.h"
 #include "ui/UIUpgradeItem.h"
@@ -90,6 +91,65 @@ int CurrentKnitItemSize() {
 
 }  // namespace
 
+MenuGame::MenuGame() {
+  Instance = this;
+  Listen();
+}
+
+void MenuGame::Listen() {
+  auto refresh = [this] { RefreshUpgrades(); };
+  auto listen = [this](Subscription subscription) { listening_.push_back(std::move(subscription)); };
+  listening_.reserve(24);
+  listen(RopeSystemController::onStarted.Subscribe(
+      [this](IMenuGameTouchObserver* observer) { SetTouchObserver(observer); }));
+  listen(RopeSystemController::onMergeAvailable.Subscribe(refresh));
+  listen(RopeSystemController::onMoneyAdded.Subscribe(refresh));
+  listen(RopeSystemController::onRollsSold.Subscribe([this](int rollCount, Vec3 screenPosition) {
+    SellBtnFlow(rollCount, screenPosition);
+    RefreshUpgrades();
+  }));
+  listen(RopeSystemController::onRollsSellable.Subscribe([this](bool state) { SetBtnFlowState(state); }));
+  listen(
+      RopeSystemController::onTouchHeldAsked.Subscribe([this](bool& held) { held = held || IsTouchDown; }));
+  listen(OutputReelController::onRollsValueChanged.Subscribe(
+      [this](float price) { SetSell5XPriceText(price); }));
+  listen(UpgradeManager::onUpgraded.Subscribe(refresh));
+  listen(KnittingSystem::onGarmentSold.Subscribe(refresh));
+  listen(OfflineEarnings::onPaid.Subscribe(refresh));
+  listen(RankingManager::onPlayerRank.Subscribe([this](int rank) { SetPlayerRank(rank); }));
+  listen(TutorialManager::onArrow.Subscribe([this](TutorialManager::eArrow arrow, bool shown) {
+    SetShown(arrow == TutorialManager::eArrow::MERGE ? ObjTutorialArrowMerge : ObjTutorialArrowAddRope,
+             shown);
+  }));
+  listen(TutorialManager::onSpeedUpHint.Subscribe([this](bool shown) { SetTapToSpeedUpVisibility(shown); }));
+  listen(TutorialManager::onSellButton.Subscribe(
+      [this](bool state, bool showArrow) { SetBtnFlowVisibility(state, showArrow); }));
+  listen(BonusManager::onBonusButtonsChanged.Subscribe([this] { RefreshBonusUI(); }));
+  listen(BonusManager::onReelsChanged.Subscribe(refresh));
+  listen(BonusManager::onAutoClick.Subscribe(
+      [this](bool active, int multiplier) { SetAutoClickUI(active, multiplier); }));
+  listen(BonusManager::onBonusStarted.Subscribe([this](int index, int seconds) {
+    if (UIBonusStateItem* item = GetUIBonusStateItem(index)) {
+      item->SetText(std::to_string(seconds));
+      item->gameObject().SetActive(true);
+    }
+    SetShown(GetUIBonusButton(index), false);
+  }));
+  listen(BonusManager::onBonusSecondsLeft.Subscribe([this](int index, int seconds) {
+    if (UIBonusStateItem* item = GetUIBonusStateItem(index)) item->SetText(std::to_string(seconds));
+  }));
+  listen(BonusManager::onBonusEnded.Subscribe([this](int index) {
+    if (UIBonusStateItem* item = GetUIBonusStateItem(index)) item->gameObject().SetActive(false);
+  }));
+  listen(BonusManager::onSell5xMultiplier.Subscribe(
+      [this](int multiplier) { SetSell5xButtonText(multiplier); }));
+  listen(BonusManager::onSell5xFill.Subscribe([this](float fill) { SetSell5xFill(fill); }));
+  listen(BonusManager::onSell5xColor.Subscribe([this](Color color) { SetSell5xColor(color); }));
+  listen(BonusManager::onSell5xShown.Subscribe([this](bool shown) { SetSell5xButtonVisibility(shown); }));
+  listen(BonusManager::onSell5xShownAsked.Subscribe(
+      [this](bool& shown) { shown = GetSell5xButtonVisibility(); }));
+}
+
 void MenuGame::OnEnable() {
   StartSequence(ISpeedUpHint());
 }
@@ -101,6 +161,7 @@ void MenuGame::OnDisable() {
 
 void MenuGame::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  listening_.clear();
 }
 
 void MenuGame::OnApplicationPause() {

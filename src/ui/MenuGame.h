@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ObserverList.h"
 #include "upgrades/MapChainRule.h"
 
 namespace lumora {
@@ -28,7 +29,8 @@ class MenuGame final : public Component {
  public:
   static inline MenuGame* Instance = nullptr;
 
-  MenuGame() { Instance = this; }
+  // Listens to the game from creation, as Instance is set, whatever order the scene builds things in.
+  MenuGame();
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -134,6 +136,10 @@ class MenuGame final : public Component {
   bool SpeedUpHintDue() const;
   static bool TutorialOwnsHint();
   Sequence ISpeedUpHint();
+  // What the maps, upgrades, bonuses, knitting, ranking and the guide tell the HUD.
+  void Listen();
+
+  std::vector<Subscription> listening_;
 };
 
 }  // namespace lumora

@@ -2,13 +2,25 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/CoinManager.h"
 #include "frame/GameConfigManager.h"
 #include "frame/TextUtility.h"
+#include "knitting/KnittingSystem.h"
+#include "presentation/FactoryEffect.h"
 
 namespace lumora {
 
+MenuGlobals::MenuGlobals() {
+  Instance = this;
+  listening_.push_back(CoinManager::onMoneyChanged.Subscribe([this](float money) { SetGold(money); }));
+  listening_.push_back(CoinManager::onRopeChanged.Subscribe([this](float rope) { SetRope(rope); }));
+  listening_.push_back(KnittingSystem::onRopeSpent.Subscribe([this] { ShowRopeSpent(); }));
+}
+
 void MenuGlobals::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  listening_.clear();
 }
 
 void MenuGlobals::Initialize() {
@@ -26,6 +38,13 @@ void MenuGlobals::SetRope(float rope) {
 
 Transform* MenuGlobals::RopeTextPosition() const {
   return txtRope ? &txtRope->transform() : nullptr;
+}
+
+void MenuGlobals::ShowRopeSpent() {
+  Transform* counter = RopeTextPosition();
+  if (FactoryEffect::Instance && counter)
+    FactoryEffect::Instance->UIRopeUsedText(&counter->gameObject(),
+                                            Vec3(0.0f, -0.025f * Canvas::kReferenceHeight, 0.0f), "-1");
 }
 
 }  // namespace lumora

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -13,7 +16,9 @@ class MenuGlobals final : public Component {
  public:
   static inline MenuGlobals* Instance = nullptr;
 
-  MenuGlobals() { Instance = this; }
+  // Listens to the wallet and to knitting from creation, as Instance is set, so the totals show from
+  // the wallet's first reset whatever order the scene builds them in.
+  MenuGlobals();
   void OnDestroy() override;
 
   void Initialize();
@@ -24,6 +29,11 @@ class MenuGlobals final : public Component {
   Text* txtGold = nullptr;
   Text* txtRope = nullptr;
   GameObject* ObjRope = nullptr;
+
+ private:
+  void ShowRopeSpent();
+
+  std::vector<Subscription> listening_;
 };
 
 }  // namespace lumora

@@ -19,7 +19,6 @@
 #include "presentation/HapticUtility.h"
 #include "presentation/InGameAudioManager.h"
 #include "rope/RopeSystemController.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 namespace {
@@ -71,7 +70,7 @@ RopeSystemController* UpgradeManager::Map() {
 }
 
 void UpgradeManager::RefreshMenu() {
-  if (MenuGame::Instance) MenuGame::Instance->RefreshUpgrades();
+  onUpgraded.Raise();
 }
 
 int UpgradeManager::add_onRopeAdd(OnRopeAdd handler) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObserverList.h"
 
 namespace lumora {
 
@@ -17,6 +18,8 @@ class UpgradeManager final : public Component {
  public:
   static inline UpgradeManager* Instance = nullptr;
   using OnRopeAdd = std::function<void(int totalRopeLevel, int addedRopeLevel)>;
+  // A purchase or reward changed the map or the levels: the upgrade buttons show the new prices.
+  static inline ObserverList<> onUpgraded;
 
   static constexpr double kAddRopeStep = 0.2;
   static constexpr double kMergeStep = 0.7;
