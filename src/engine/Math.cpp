@@ -30,7 +30,9 @@ Vec3 EulerFromQuat(const Quat& q) {
   return deg;
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -44,10 +46,18 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
   return current + d / dist * maxDelta;
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Repeat(float t, float length) {
+  return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 Color Color::Lerp(const Color& x, const Color& y, float t) {
   t = Clamp01(t);

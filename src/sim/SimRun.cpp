@@ -134,7 +134,6 @@ class Session {
     eventMark_ = analytics.NextSeq();
   }
 
-
   // A bot's command, called in the same process: presses and touches go straight to the command set,
   // only what a bot seldom sends goes through the text protocol.
   std::string Run(std::string_view command) {

@@ -24,12 +24,23 @@ TEST_F(DriverTest, BadInputIsAnsweredNeverFatal) {
     const char* line;
     const char* error;  // a word the error must hold
   } cases[] = {
-      {"", "empty"},           {"frobnicate", "unknown command"}, {"advance", "missing"},
-      {"advance x", "bad number"}, {"advance -1", "range"},      {"advance 1e9", "range"},
-      {"advance nan", "bad number"}, {"press", "missing"},       {"ad maybe", "unknown"},
-      {"events x", "bad number"}, {"log -3", "bad number"},      {"\x01\x02", "unknown command"},
-      {"file ../prefs.sqlite3", "bad file name"}, {"file /etc/passwd", "bad file name"},
-      {"down NoSuch.Thing", "unknown"}, {"up", "missing"}, {"restart 1e12", "range"},
+      {"", "empty"},
+      {"frobnicate", "unknown command"},
+      {"advance", "missing"},
+      {"advance x", "bad number"},
+      {"advance -1", "range"},
+      {"advance 1e9", "range"},
+      {"advance nan", "bad number"},
+      {"press", "missing"},
+      {"ad maybe", "unknown"},
+      {"events x", "bad number"},
+      {"log -3", "bad number"},
+      {"\x01\x02", "unknown command"},
+      {"file ../prefs.sqlite3", "bad file name"},
+      {"file /etc/passwd", "bad file name"},
+      {"down NoSuch.Thing", "unknown"},
+      {"up", "missing"},
+      {"restart 1e12", "range"},
   };
   for (const Case& c : cases) {
     auto a = Run(c.line);

@@ -67,14 +67,22 @@ TEST_F(EconomyTest, PricesAndGainsFollowTheFormula) {
   struct Case {
     float actual, expected;
   } cases[] = {
-      {c.GetAddRopePrice(0), 10},        {c.GetAddRopePrice(1), 20.1f},
-      {c.GetAddRopePrice(2), 30.201f},   {c.GetAddRopePrice(10), 111.0462f},
-      {c.GetMergePrice(0), 50},          {c.GetMergePrice(1), 152},
-      {c.GetMergePrice(2), 254.08f},     {c.GetIncomePrice(0), 100},
-      {c.GetIncomePrice(1), 1000},       {c.GetIncomePrice(2), 2125},
-      {c.GetIncomePrice(5), 13515.625f}, {c.GetMoneyPointSingleRopeGain(0, 0), 1},
-      {c.GetMoneyPointSingleRopeGain(0, 1), 2}, {c.GetMoneyPointSingleRopeGain(1, 0), 2.1f},
-      {c.GetMoneyPointSingleRopeGain(2, 1), 6.42f}, {c.GetRollSingleRopeGain(1, 1), 4.305f},
+      {c.GetAddRopePrice(0), 10},
+      {c.GetAddRopePrice(1), 20.1f},
+      {c.GetAddRopePrice(2), 30.201f},
+      {c.GetAddRopePrice(10), 111.0462f},
+      {c.GetMergePrice(0), 50},
+      {c.GetMergePrice(1), 152},
+      {c.GetMergePrice(2), 254.08f},
+      {c.GetIncomePrice(0), 100},
+      {c.GetIncomePrice(1), 1000},
+      {c.GetIncomePrice(2), 2125},
+      {c.GetIncomePrice(5), 13515.625f},
+      {c.GetMoneyPointSingleRopeGain(0, 0), 1},
+      {c.GetMoneyPointSingleRopeGain(0, 1), 2},
+      {c.GetMoneyPointSingleRopeGain(1, 0), 2.1f},
+      {c.GetMoneyPointSingleRopeGain(2, 1), 6.42f},
+      {c.GetRollSingleRopeGain(1, 1), 4.305f},
   };
   for (const Case& k : cases) EXPECT_NEAR(k.actual, k.expected, 1e-3f * std::max(1.0f, k.expected));
 }

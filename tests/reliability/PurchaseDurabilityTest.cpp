@@ -542,11 +542,11 @@ TEST(PurchaseDurability, CrashLoopOfKillsRightAfterPurchasesLosesNothing) {
     ADD_FAILURE() << "SIGKILL " << wallDelay * 1000 << " ms into " << cases[k].name << ":" << wrong;
   }
   test::ReportFigures("purchase crash loop", {{"cycles", cycles},
-                                                 {"kinds", static_cast<double>(cases.size())},
-                                                 {"lostAcknowledgedChanges", lost},
-                                                 {"sigkills", sigkills},
-                                                 {"sigkillsBeforeThePrice", undone},
-                                                 {"tornPurchases", torn}});
+                                              {"kinds", static_cast<double>(cases.size())},
+                                              {"lostAcknowledgedChanges", lost},
+                                              {"sigkills", sigkills},
+                                              {"sigkillsBeforeThePrice", undone},
+                                              {"tornPurchases", torn}});
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(torn, 0);
 }

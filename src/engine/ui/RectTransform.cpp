@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
-#include "engine/ui/CanvasScreen.h"
 #include "engine/Scene.h"
+#include "engine/ui/CanvasScreen.h"
 
 namespace lumora {
 namespace {
