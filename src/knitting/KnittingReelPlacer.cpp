@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/MainLevelManager.h"
 
 namespace lumora {
 
@@ -14,7 +15,11 @@ void KnittingReelPlacer::Start() {
 
 void KnittingReelPlacer::Update() {
   if (!Reel) return;
-  // Only while the knitting view is the one shown: its camera is then the main one.
+  // Only while the knitting view is the one shown: its camera is then the main one. Finding the camera
+  // walks the scene, so the map's frames do not pay for it.
+  if (!MainLevelManager::Instance ||
+      MainLevelManager::Instance->ActiveSystem() != MainLevelManager::eSystem::KNITTING)
+    return;
   const Camera* camera = Camera::Main(scene());
   if (!camera) return;
   // The canvas covers the screen, so canvas units stand for the screen's.

@@ -73,15 +73,23 @@ void CameraFraming::Frame() {
     if (ReferenceFieldOfView > 0.0f) MCamera->fieldOfView = KeepWidth(ReferenceFieldOfView, MCamera->aspect);
     return;
   }
+  const Transform& t = MCamera->transform();
+  const Vec3 position = t.position();
+  const Quat rotation = t.rotation();
+  // The lens the camera holds now stands in the key, so a lens someone else set is fitted again.
+  FitInputs inputs{screen.size, screen.safe,    position,
+                   rotation,    Subject.size(), Lens{MCamera->fieldOfView, MCamera->lensShift}};
+  if (lastFit_ && *lastFit_ == inputs) return;
   const Rect area = FreeArea(whole, screen.safe);
   // The subject in the camera's own space.
-  const Transform& t = MCamera->transform();
-  const Quat toLocal = glm::inverse(t.rotation());
+  const Quat toLocal = glm::inverse(rotation);
   local_.clear();
-  for (const Vec3& p : Subject) local_.push_back(toLocal * (p - t.position()));
+  for (const Vec3& p : Subject) local_.push_back(toLocal * (p - position));
   const Lens lens = Fit(local_, whole, area);
   MCamera->fieldOfView = lens.fieldOfView;
   MCamera->lensShift = lens.lensShift;
+  inputs.lens = lens;
+  lastFit_ = inputs;
 }
 
 }  // namespace lumora

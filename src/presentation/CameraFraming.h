@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,6 +21,7 @@ class CameraFraming final : public Component {
   struct Lens {
     float fieldOfView = 60.0f;  // vertical, degrees
     Vec2 lensShift{0.0f};
+    bool operator==(const Lens&) const = default;
   };
 
   Camera* MCamera = nullptr;
@@ -43,7 +45,20 @@ class CameraFraming final : public Component {
   static float KeepWidth(float referenceFieldOfView, float screenAspect);
 
  private:
+  // What the last fit was made for: while none of it changes, neither does the lens, and the fit is not
+  // worked out again every frame.
+  struct FitInputs {
+    Vec2 screen{0.0f};
+    Rect safe{};
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    size_t subjectPoints = 0;
+    Lens lens;
+    bool operator==(const FitInputs&) const = default;
+  };
+
   std::vector<Vec3> local_;  // kept between frames so framing allocates nothing
+  std::optional<FitInputs> lastFit_;
 };
 
 }  // namespace lumora

@@ -26,10 +26,31 @@ Camera* FindIn(const GameObject& object, bool mainOnly) {
 
 }  // namespace
 
+void Camera::OnAttached() {
+  scene().uiTables().AddCamera(*this);
+}
+
+Camera::~Camera() {
+  if (attached()) scene().uiTables().RemoveCamera(*this);
+}
+
 Camera* Camera::Main(const Scene& scene) {
-  for (bool mainOnly : {true, false})
-    for (const auto& root : scene.roots())
-      if (Camera* camera = FindIn(*root, mainOnly)) return camera;
+  for (bool mainOnly : {true, false}) {
+    // A scene has a few cameras: when one alone is live it is the one a walk in scene order would find,
+    // and only a tie between several takes that walk.
+    Camera* live = nullptr;
+    int count = 0;
+    for (Component* c : scene.uiTables().Cameras()) {
+      auto* camera = static_cast<Camera*>(c);
+      if (!camera->isActiveAndEnabled() || (mainOnly && !camera->isMain)) continue;
+      live = camera;
+      ++count;
+    }
+    if (count == 1) return live;
+    if (count > 1)
+      for (const auto& root : scene.roots())
+        if (Camera* camera = FindIn(*root, mainOnly)) return camera;
+  }
   return nullptr;
 }
 

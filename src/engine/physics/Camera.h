@@ -26,6 +26,10 @@ class Camera final : public Component {
   Vec2 lensShift{0.0f, 0.0f};
   bool isMain = true;
 
+  // Cameras are found through their scene's table, not by walking the scene.
+  void OnAttached() override;
+  ~Camera() override;
+
   // The first enabled camera on an active object that is marked main, else the first enabled one.
   static Camera* Main(const Scene& scene);
 

@@ -10,6 +10,7 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   bool Contains(const Vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool operator==(const Rect&) const = default;
 };
 
 // The root of a UI tree, laid out on a reference resolution and scaled to the screen. The canvas spans

@@ -45,6 +45,11 @@ void UiTables::RemoveCanvas(Canvas& canvas) {
   if (it != canvases_.end()) canvases_.erase(it);
 }
 
+void UiTables::RemoveCamera(Component& camera) {
+  auto it = std::find(cameras_.begin(), cameras_.end(), &camera);
+  if (it != cameras_.end()) cameras_.erase(it);
+}
+
 const std::vector<Canvas*>& UiTables::Canvases() const {
   // A sorting order may change after the canvas is made; sorting a handful of canvases is cheap, and an
   // already sorted list is only checked.

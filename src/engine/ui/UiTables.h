@@ -21,6 +21,10 @@ class UiTables {
   void Name(Kind kind, Component& part, const std::string& before, const std::string& after);
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  // The scene's cameras, in the order they were made (the view the UI is seen through).
+  void AddCamera(Component& camera) { cameras_.push_back(&camera); }
+  void RemoveCamera(Component& camera);
+  const std::vector<Component*>& Cameras() const { return cameras_; }
 
   // Parts named `name`, in the order they were named; null when there are none.
   const std::vector<Component*>* Named(Kind kind, std::string_view name) const;
@@ -46,6 +50,7 @@ class UiTables {
   Table tables_[3];
   mutable std::vector<Canvas*> canvases_;
   mutable bool canvasesSorted_ = true;
+  std::vector<Component*> cameras_;
 };
 
 }  // namespace lumora
