@@ -251,6 +251,13 @@ void BonusManager::ShowPopup() {
     return;
   }
   if (FactoryPopup::Instance && FactoryPopup::Instance->IsPopUpActive()) return;
+  // An offer over the open settings would take the tap meant for their CLOSE: it waits until they close.
+  bool panelOpen = false;
+  onPanelOpenAsked.Raise(panelOpen);
+  if (panelOpen) {
+    SetNextPopup(static_cast<float>(kRetrySeconds));
+    return;
+  }
   getOfferCounter = 0;
   const std::optional<DataAdsSystem> offer = GetNextOffer(SaveSystem::ReadAdsSystem(), false);
   if (!offer) {

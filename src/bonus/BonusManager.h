@@ -68,6 +68,8 @@ class BonusManager final : public Component {
   static inline ObserverList<Color> onSell5xColor;
   static inline ObserverList<bool> onSell5xShown;
   static inline ObserverList<bool&> onSell5xShownAsked;
+  // Whether the HUD has a panel open (the settings) that an offer must not open over.
+  static inline ObserverList<bool&> onPanelOpenAsked;
 
   BonusManager() { Instance = this; }
   void OnDestroy() override;

@@ -148,6 +148,8 @@ void MenuGame::Listen() {
   listen(BonusManager::onSell5xShown.Subscribe([this](bool shown) { SetSell5xButtonVisibility(shown); }));
   listen(BonusManager::onSell5xShownAsked.Subscribe(
       [this](bool& shown) { shown = GetSell5xButtonVisibility(); }));
+  listen(BonusManager::onPanelOpenAsked.Subscribe(
+      [this](bool& open) { open = open || (ObjSettings && ObjSettings->activeInHierarchy()); }));
 }
 
 void MenuGame::OnEnable() {

@@ -337,6 +337,18 @@ TEST_F(MenuGameTest, TheSettingsDimTheMapAndATapOnItClosesThem) {
   EXPECT_FALSE(Menu().ObjSettings->activeSelf());
 }
 
+// An offer never opens over the settings (its CLAIM would take the tap meant for their CLOSE): it comes
+// once they close.
+TEST_F(MenuGameTest, AnOfferWaitsUntilTheSettingsClose) {
+  BootAndStart();
+  ASSERT_EQ(Run("press MenuGame.OnClick_Settings")["ok"], true);
+  Run("advance 120");
+  EXPECT_TRUE(State()["popup"].is_null()) << State()["popup"].dump();
+  ASSERT_EQ(Run("press MenuSettings.OnClick_Exit")["ok"], true);
+  Run("advance 5");
+  EXPECT_FALSE(State()["popup"].is_null());
+}
+
 TEST_F(MenuGameTest, SettingsOpenAndCloseThroughTheHud) {
   BootAndStart();
   const uint64_t mark = NextEvent();
