@@ -6,15 +6,14 @@
 // 390 x 844 x 3) to the figures file.
 // Usage: node tests/web/layout.cjs <site folder> [figures.json]
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
+const kit = require('./kit.cjs');
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const figuresFile = process.argv[3] || path.join(site, '..', 'figures.json');
 const chromiumPath = process.env.LUMORA_CHROMIUM || '/usr/bin/chromium';
-const root = path.resolve(__dirname, '..', '..');
 // What the page may draw at most (its budget, in drawable pixels): a 1440 x 3200 phone's screen.
 const kMaxDrawablePixels = 1440 * 3200;
 
@@ -34,17 +33,6 @@ function check(ok, what, detail) {
   return ok;
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0', '--quiet'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.on('error', reject);
-    server.stdout.on('data', (chunk) => {
-      const m = /(http:\/\/\S+)/.exec(String(chunk));
-      if (m) resolve({ server, url: m[1] });
-    });
-  });
-}
 
 async function driver(page, line) {
   return JSON.parse(await page.evaluate((l) => window.lumora.driver(l), line));
@@ -171,7 +159,7 @@ async function checkViewport(browser, url, v, figures) {
 }
 
 async function main() {
-  const { server, url } = await serve();
+  const { server, url } = await kit.serve(site);
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
