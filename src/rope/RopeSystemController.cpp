@@ -12,6 +12,7 @@
 #include "engine/physics/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/GameConfigManager.h"
+#include "persistence/PrefUtility.h"
 #include "persistence/SaveSystem.h"
 #include "presentation/HapticUtility.h"
 #include "presentation/InGameAudioManager.h"
@@ -305,7 +306,11 @@ void RopeSystemController::SellRolls(int multiplier) {
   if (!MOutputReelController || IsMerging() || MOutputReelController->CalculateMoney() <= 1.0f) return;
   const Vec3 middle = MOutputReelController->GetRollsMiddleWorldPoint();
   const int rollCount = MOutputReelController->RollCount();
-  MOutputReelController->SellRolls(static_cast<float>(multiplier));
+  {
+    // The money and the rope a sale pays land together: a kill never keeps one without the other.
+    PrefUtility::Together together;
+    MOutputReelController->SellRolls(static_cast<float>(multiplier));
+  }
   // Paid first, then the rolls stored as gone: a kill in between can only leave them to be sold again.
   Save();
   onRollsSold.Raise(rollCount, ScreenPointOf(middle));

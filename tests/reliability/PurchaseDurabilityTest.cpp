@@ -70,6 +70,9 @@ class Purchases : public test::GameFixture {
     }
     StopRotor();
     ASSERT_GT(State()["rolls"].get<int>(), 0);
+    // Rolls wound since the map's last save are not kept by a kill, by design: they are stored before the
+    // press, so that what the sale pays is all that a kill can catch half done.
+    Map().Save();
   }
   void WaitForPopup() {
     ASSERT_TRUE(Until([](const Json& s) { return !s["popup"].is_null(); }, 3))
