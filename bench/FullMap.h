@@ -18,6 +18,17 @@
 
 namespace lumora::bench {
 
+// A save of map 0 whose twelve slots all hold a reel, one of each level: a full ring from the first
+// frame, for benchmarks that start a game on it rather than play up to it.
+inline void WriteFullRingSave(const std::filesystem::path& dir) {
+  std::string reels;
+  for (int level = 0; level < 12; ++level)
+    reels += std::string(level ? "," : "") + "{\"ReelLevel\":" + std::to_string(level) + "}";
+  std::ofstream(dir / "InputReelSave0.json")
+      << "{\"InputReelGroups\":[{\"Index\":0,\"ReelMeshIndex\":0,\"SlotCount\":12,\"InputReels\":[" << reels
+      << "]}]}";
+}
+
 class FullMap {
  public:
   static constexpr int kReels = 12;

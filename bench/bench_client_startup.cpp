@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "FullMap.h"
 #include "engine/Log.h"
 #include "frame/MainLevelManager.h"
 #include "platform/desktop/DesktopClient.h"
@@ -64,20 +65,6 @@ std::filesystem::path FreshFolder(const char* tag) {
 }
 
 constexpr int kRolls = 100;
-
-int RollCount() {
-  const auto* level = lumora::MainLevelManager::Instance;
-  return level && level->ActiveRopeSystem ? level->ActiveRopeSystem->RollCount() : 0;
-}
-
-void WriteFullMap(const std::filesystem::path& dir) {
-  std::string reels;
-  for (int level = 0; level < 12; ++level)
-    reels += std::string(level ? "," : "") + "{\"ReelLevel\":" + std::to_string(level) + "}";
-  std::ofstream(dir / "InputReelSave0.json")
-      << "{\"InputReelGroups\":[{\"Index\":0,\"ReelMeshIndex\":0,\"SlotCount\":12,\"InputReels\":[" << reels
-      << "]}]}";
-}
 
 // Runs `work` in a child process, which answers how long it took to its first frame and how much memory
 // it holds then.
@@ -220,7 +207,7 @@ BENCHMARK(BM_FirstFrame_Client)->UseManualTime()->Iterations(5)->Unit(benchmark:
 void BM_ClientFrame_FullMap(benchmark::State& state) {
   lumora::Log::SetEchoToStderr(false);
   const auto dir = FreshFolder("frame");
-  WriteFullMap(dir);
+  lumora::bench::WriteFullRingSave(dir);
   // No prompts or offers covering the play area while the rolls wind.
   std::ofstream(dir / "remote_config.json") << R"({"ShowPopup": false, "RateUsPopupAsTime": 1000000})";
   lumora::ClientOptions options;
@@ -235,13 +222,13 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   }
   const lumora::Vec2 playArea(static_cast<float>(options.windowWidth) * 0.5f,
                               static_cast<float>(options.windowHeight) * 0.3f);
-  for (int guard = 0; guard < 40000 && RollCount() < kRolls; ++guard) {
+  for (int guard = 0; guard < 40000 && lumora::bench::FullMap::Rolls() < kRolls; ++guard) {
     client->PointerDown(playArea);
     client->PointerUp(playArea);
     for (int f = 0; f < 15; ++f) client->Tick(1.0 / 60.0);
   }
-  if (RollCount() < kRolls) {
-    state.SkipWithError(("only " + std::to_string(RollCount()) + " rolls wound").c_str());
+  if (lumora::bench::FullMap::Rolls() < kRolls) {
+    state.SkipWithError(("only " + std::to_string(lumora::bench::FullMap::Rolls()) + " rolls wound").c_str());
     return;
   }
   client->renderer().SetDrawWhole(state.range(2) != 0);
@@ -262,7 +249,7 @@ void BM_ClientFrame_FullMap(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
   state.counters["ui_quads"] = stats.uiQuads;
-  state.counters["rolls"] = RollCount();
+  state.counters["rolls"] = lumora::bench::FullMap::Rolls();
   // How much of the picture changed and was drawn again, on average.
   state.counters["redrawn"] = redrawn / static_cast<double>(std::max<int64_t>(1, frames)) /
                               (static_cast<double>(options.windowWidth) * options.windowHeight);

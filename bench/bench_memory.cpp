@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "FullMap.h"
 #include "driver/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -56,22 +57,12 @@ Memory ReadMemory() {
   return m;
 }
 
-int RollCount() {
-  const auto* level = lumora::MainLevelManager::Instance;
-  return level && level->ActiveRopeSystem ? level->ActiveRopeSystem->RollCount() : 0;
-}
-
 std::filesystem::path FullMapFolder(const std::string& tag) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("lumora-bench-memory-" + tag + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::string reels;
-  for (int level = 0; level < 12; ++level)
-    reels += std::string(level ? "," : "") + "{\"ReelLevel\":" + std::to_string(level) + "}";
-  std::ofstream(dir / "InputReelSave0.json")
-      << "{\"InputReelGroups\":[{\"Index\":0,\"ReelMeshIndex\":0,\"SlotCount\":12,\"InputReels\":[" << reels
-      << "]}]}";
+  lumora::bench::WriteFullRingSave(dir);
   // No offers or prompts covering the play area, so the same finger plays all hundred hours.
   std::ofstream(dir / "remote_config.json") << R"({"ShowPopup": false, "RateUsPopupAsTime": 1000000})";
   return dir;
@@ -101,8 +92,8 @@ void Play(const Run& run, double hours, const std::function<void()>& second,
       std::printf(
           "{\"who\":\"%s\",\"play\":\"%s\",\"hours\":%.3g,\"rss_mb\":%.2f,\"peak_mb\":%.2f,\"rolls\":%d,"
           "\"events\":%llu}\n",
-          run.who.c_str(), run.sell ? "sell" : "keep", played, m.residentMb, m.peakMb, RollCount(),
-          static_cast<unsigned long long>(events()));
+          run.who.c_str(), run.sell ? "sell" : "keep", played, m.residentMb, m.peakMb,
+          lumora::bench::FullMap::Rolls(), static_cast<unsigned long long>(events()));
       std::fflush(stdout);
       while (nextReading <= played + 1e-9) nextReading *= 10.0;
     }
