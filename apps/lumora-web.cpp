@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WebDriver.h"
 #include "engine/Log.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/WebClient.h"
-#include "platform/web/WebDriver.h"
 
 namespace {
 

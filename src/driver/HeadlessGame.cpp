@@ -2,64 +2,36 @@
 
 #include <cmath>
 
-#include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/MemoryPreferenceStore.h"
-#include "engine/persistence/SqlitePreferenceStore.h"
-#include "meta/RankingManager.h"
-#include "monetisation/AdvertisingManager.h"
-#include "ui/MenuGame.h"
 
 namespace lumora {
 
-HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
+HeadlessGame::HeadlessGame(Options options)
+    : options_(std::move(options)),
+      session_(GameSession::Options{options_.dataFolder, options_.seed, options_.renderer,
+                                    [this] { return BuildPlatform(); }}) {
   Log::SetEchoToStderr(options_.logToStderr);
-  // The leaderboard's jitter follows the run's seed, start after start.
-  RankingManager::SetSeed(options_.seed);
-  Boot();
+  session_.Start();
 }
 
 HeadlessGame::~HeadlessGame() {
-  Shutdown(true);
+  session_.Quit();
 }
 
-void HeadlessGame::Boot() {
-  Log::AttachFile(options_.dataFolder / "lumora.log");
-  RemoveLeftoverTemporaries(options_.dataFolder);
-  // A new process: nothing of the last run's advertising state survives.
-  AdvertisingManager::ResetProcessState();
-  platform_ = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig, options_.seed,
-                                                 [this] { return clock_; });
+std::unique_ptr<HeadlessPlatform> HeadlessGame::BuildPlatform() {
+  auto platform = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig,
+                                                     options_.seed, [this] { return clock_; });
   SetSimulationWithoutSync(options_.simulationWithoutSync);
-  if (options_.simulationWithoutSync) {
-    platform_->SetPreferenceStore(std::make_unique<MemoryPreferenceStore>());
-  } else {
-    platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
-  }
-  platform_->SetRenderer(options_.renderer);
-  platform_->SetWallClock(&wallClock_);
-  platform_->Install();
-  scene_ = std::make_unique<Scene>("Main", BuildMainScene);
-  input_ = std::make_unique<UIInput>(*scene_);
-  scene_->Load();
-}
-
-void HeadlessGame::Shutdown(bool graceful) {
-  if (!scene_) return;
-  // A player's leave: the game leaves the screen first, as on a phone.
-  if (graceful && MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
-  input_.reset();
-  scene_.reset();
-  if (graceful) platform_->FlushFiles();
-  platform_.reset();
-  Log::AttachFile({});
+  if (options_.simulationWithoutSync) platform->SetPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+  platform->SetWallClock(&wallClock_);
+  platform_ = platform.get();
+  return platform;
 }
 
 void HeadlessGame::Frame() {
-  platform_->Pump();
-  scene_->Tick(kFrameSeconds);
-  platform_->Audio().Advance(kFrameSeconds);
+  session_.Frame(kFrameSeconds);
   ++frames_;
   clock_ = static_cast<double>(frames_) * kFrameSeconds;
 }
@@ -70,19 +42,15 @@ void HeadlessGame::Advance(double seconds) {
 }
 
 void HeadlessGame::Restart(double awaySeconds) {
-  Shutdown(true);
+  session_.Quit();
   wallClock_.MoveOn(awaySeconds);
-  Boot();
+  session_.Start();
 }
 
 void HeadlessGame::Kill(double awaySeconds) {
-  input_.reset();
-  scene_.reset();
-  abandonedStores_.push_back(platform_->ReleasePreferenceStore());
-  platform_.reset();
-  Log::AttachFile({});
+  abandonedStores_.push_back(session_.Kill());
   wallClock_.MoveOn(awaySeconds);
-  Boot();
+  session_.Start();
   if (abandonedStores_.size() > kAbandonedStores) abandonedStores_.erase(abandonedStores_.begin());
 }
 

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/services/PreferenceStore.h"
 #include "engine/ui/UIInput.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessWallClock.h"
+#include "session/GameSession.h"
 
 namespace lumora {
 
 class Renderer;
 
-// The real game on a virtual clock with the headless services: what the driver, the tests and the
+// The real game session on a virtual clock with the headless services: what the driver, the tests and the
 // balance simulator play. Frames are 1/60 s of game time; the clock runs as fast as the CPU allows.
 class HeadlessGame {
  public:
@@ -48,30 +50,30 @@ class HeadlessGame {
   // Stops with no chance to flush anything, then starts again `awaySeconds` later.
   void Kill(double awaySeconds = 0.0);
 
-  Scene& scene() { return *scene_; }
-  UIInput& input() { return *input_; }
+  Scene& scene() { return session_.scene(); }
+  UIInput& input() { return session_.input(); }
   HeadlessPlatform& platform() { return *platform_; }
+  // Leaving the screen and coming back, as a phone does it.
+  GameSession& session() { return session_; }
   double VirtualSeconds() const { return clock_; }
   HeadlessWallClock& wallClock() { return wallClock_; }
   const Options& options() const { return options_; }
   size_t AbandonedStores() const { return abandonedStores_.size(); }
 
  private:
-  void Boot();
-  void Shutdown(bool graceful);
+  std::unique_ptr<HeadlessPlatform> BuildPlatform();
 
   Options options_;
   double clock_ = 0.0;
   uint64_t frames_ = 0;
   HeadlessWallClock wallClock_{[this] { return clock_; }};
-  std::unique_ptr<HeadlessPlatform> platform_;
-  std::unique_ptr<Scene> scene_;
-  std::unique_ptr<UIInput> input_;
   // Stores of killed runs stay open, unflushed, as a crashed process would leave them: the newest few,
   // so a loop of a thousand kills does not hold a thousand connections. Closing an older one while the
   // new run's store is open folds nothing into the file.
   static constexpr size_t kAbandonedStores = 4;
   std::vector<std::unique_ptr<PreferenceStore>> abandonedStores_;
+  HeadlessPlatform* platform_ = nullptr;  // the running session's
+  GameSession session_;
 };
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include "frame/GameManager.h"
 
+#include <utility>
+
 #include "bonus/BonusManager.h"
 #include "bonus/OfflineEarnings.h"
 #include "engine/Log.h"
@@ -8,6 +10,7 @@
 #include "frame/GameConfigManager.h"
 #include "frame/GlobalVariables.h"
 #include "frame/MainLevelManager.h"
+#include "knitting/KnittingSystem.h"
 #include "knitting/MenuKnitting.h"
 #include "meta/RankingManager.h"
 #include "monetisation/AdvertisingManager.h"
@@ -27,6 +30,26 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnApplicationPause() {
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
+  // Stitches are written only as the knitting view closes (the rope they cost is stored at once).
+  KnittingSystem* knitting =
+      MainLevelManager::Instance ? MainLevelManager::Instance->ActiveKnittingSystem : nullptr;
+  if (knitting && knitting->IsActive()) {
+    knitting->Deactivate();
+    knittingClosed_ = true;
+  }
+}
+
+void GameManager::OnApplicationResume() {
+  if (MenuGame::Instance) MenuGame::Instance->OnApplicationResume();
+  if (!std::exchange(knittingClosed_, false)) return;
+  const MainLevelManager* levels = MainLevelManager::Instance;
+  KnittingSystem* knitting = levels ? levels->ActiveKnittingSystem : nullptr;
+  if (knitting && !knitting->IsActive() && levels->ActiveSystem() == MainLevelManager::eSystem::KNITTING)
+    knitting->Activate();
 }
 
 Sequence GameManager::IStartUp() {

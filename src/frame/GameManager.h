@@ -17,6 +17,11 @@ class GameManager final : public Component {
 
   void StartGame();
   void ReloadAsync();
+  // The app leaves the screen, where the system may end it without a word: the menu forgets the hold and
+  // stores what it keeps in memory, and an open knitting view closes so its stitches are written.
+  // OnApplicationResume pays what was earned away and reopens that view when the game is still in knitting.
+  void OnApplicationPause();
+  void OnApplicationResume();
 
   eState GameState = eState::MENU;
   bool IsSystemInitialized = false;
@@ -25,6 +30,8 @@ class GameManager final : public Component {
  private:
   Sequence IStartUp();
   Sequence IReload();
+
+  bool knittingClosed_ = false;  // the pause closed the knitting view
 };
 
 }  // namespace lumora

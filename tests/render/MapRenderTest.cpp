@@ -13,6 +13,7 @@
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
 #include "platform/gl/SpriteStyles.h"
+#include "presentation/Screenshot.h"
 #include "rope/CustomRoll.h"
 #include "rope/InputReelController.h"
 #include "rope/OutputReelController.h"
@@ -289,8 +290,11 @@ TEST_F(MapRenderTest, AFingerInWindowPixelsPressesTheButtonUnderIt) {
 TEST_F(MapRenderTest, TheScreenshotIsAPngOfTheDrawable) {
   LUMORA_BOOT_OR_SKIP(360, 640);
   client().Advance(0.5);
+  // What `--screenshot` writes: the frame read back, as a PNG.
+  Screenshot::Image image;
+  client().ReadFrame(image.rgba, image.width, image.height);
   const auto file = folder_.path() / "shot.png";
-  ASSERT_TRUE(client().SaveScreenshot(file));
+  ASSERT_TRUE(Screenshot::WritePng(file, image, Screenshot::PngSpeed::Fast));
   std::ifstream in(file, std::ios::binary);
   std::string head(24, '\0');
   in.read(head.data(), 24);

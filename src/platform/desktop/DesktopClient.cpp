@@ -10,23 +10,18 @@
 #include <string>
 #include <thread>
 
-#include "driver/LayoutCheck.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DataFolder.h"
 #include "engine/persistence/FolderLock.h"
-#include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
-#include "meta/RankingManager.h"
-#include "monetisation/AdvertisingManager.h"
 #include "platform/desktop/DesktopPlatform.h"
-#include "platform/gl/ClientScene.h"
+#include "platform/gl/ClientView.h"
 #include "platform/gl/GlRenderer.h"
-#include "presentation/Screenshot.h"
+#include "session/GameSession.h"
 
 namespace lumora {
 namespace {
@@ -153,48 +148,49 @@ bool DesktopClient::Start() {
 }
 
 void DesktopClient::Boot() {
-  Log::AttachFile(dataFolder_ / "lumora.log");
+  GameSession::Options session;
+  session.dataFolder = dataFolder_;
   // Scripted runs (and a --seed) draw the leaderboard's jitter from the seed, as the driver does; a played
   // game draws from the device like a phone.
-  RankingManager::SetSeed(options_.IsScripted() || options_.seedGiven ? std::optional<uint64_t>(options_.seed)
-                                                                      : std::nullopt);
-  RemoveLeftoverTemporaries(dataFolder_);
-  AdvertisingManager::ResetProcessState();
-  DesktopPlatform::Options p;
-  p.dataFolder = dataFolder_;
-  p.remoteConfig = options_.remoteConfig;
-  p.seed = options_.seed;
-  p.soundOutput = !options_.IsScripted();
-  if (options_.IsScripted()) p.realTime = [this] { return clock_; };
-  platform_ = std::make_unique<DesktopPlatform>(std::move(p));
-  platform_->SetPreferenceStore(SqlitePreferenceStore::Open(dataFolder_ / "prefs.sqlite3"));
-  session_ = std::make_unique<ClientScene>(
-      ClientScene::Parts{*platform_, platform_->Ads(), platform_->Haptics(), platform_->Audio(), *renderer_});
+  if (options_.IsScripted() || options_.seedGiven) session.rankingSeed = options_.seed;
+  session.buildPlatform = [this] {
+    DesktopPlatform::Options p;
+    p.dataFolder = dataFolder_;
+    p.remoteConfig = options_.remoteConfig;
+    p.seed = options_.seed;
+    p.soundOutput = !options_.IsScripted();
+    if (options_.IsScripted()) p.realTime = [this] { return clock_; };
+    auto platform = std::make_unique<DesktopPlatform>(std::move(p));
+    platform_ = platform.get();
+    return platform;
+  };
+  session.renderer = renderer_.get();
+  session_ = std::make_unique<GameSession>(std::move(session));
+  session_->Start();
+  view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics(), *renderer_,
+                                                         session_->scene(), session_->input()});
 }
 
 void DesktopClient::Background() {
   if (!session_) return;
-  // A finger held while the game leaves the screen is taken away, so nothing keeps knitting or speeding
-  // the rotor up unseen, and the button under it is not clicked.
   CancelPointer();
   session_->Pause();
-  platform_->FlushFiles();
 }
 
 void DesktopClient::CancelPointer() {
   mouseDown_ = false;
   finger_ = -1;
-  if (session_) session_->PointerCancel();
+  if (view_) view_->PointerCancel();
 }
 
 void DesktopClient::Shutdown() {
   if (!session_) return;
-  // As on leaving the screen: the knitting view closes, so its stitches are written.
-  Background();
+  CancelPointer();
+  view_.reset();
+  // As on leaving the screen (the knitting view closes, so its stitches are written), then every file.
+  session_->Quit();
   session_.reset();
-  if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
-  platform_.reset();
-  Log::AttachFile({});
+  platform_ = nullptr;
 }
 
 Vec2 DesktopClient::WindowSize() const {
@@ -219,16 +215,16 @@ void DesktopClient::ResizeWindow(int width, int height) {
 
 void DesktopClient::CanvasPointerDown(Vec2 p) {
   pacer_.Wake(clock_);
-  session_->PointerDown(p);
+  view_->PointerDown(p);
 }
 
 void DesktopClient::CanvasPointerMove(Vec2 p) {
-  session_->PointerMove(p);
+  view_->PointerMove(p);
 }
 
 void DesktopClient::CanvasPointerUp(Vec2 p) {
   pacer_.Wake(clock_);
-  session_->PointerUp(p);
+  view_->PointerUp(p);
 }
 
 void DesktopClient::PointerDown(Vec2 w) {
@@ -312,7 +308,7 @@ void DesktopClient::Render() {
   int dw = options_.windowWidth;
   int dh = options_.windowHeight;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  GlRenderer::FrameInput in = session_->Frame(platform_->Now());
+  GlRenderer::FrameInput in = view_->Frame(platform_->Now());
   in.drawableWidth = dw;
   in.drawableHeight = dh;
   in.uiTime = clock_;
@@ -341,7 +337,9 @@ void DesktopClient::UpdateScreen() {
 void DesktopClient::Tick(double dt) {
   // A resized window lays out again from this frame on.
   UpdateScreen();
-  session_->Tick(dt);
+  const double step = GameSession::Step(dt);
+  view_->Advance(step);
+  session_->Frame(step);
   ++frames_;
 }
 
@@ -356,26 +354,6 @@ void DesktopClient::Advance(double seconds) {
 
 void DesktopClient::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
   renderer_->ReadFrame(rgba, width, height);
-}
-
-bool DesktopClient::SaveScreenshot(const std::filesystem::path& file) {
-  Screenshot::Image image;
-  ReadFrame(image.rgba, image.width, image.height);
-  if (!Screenshot::WritePng(file, image, Screenshot::PngSpeed::Fast)) return false;
-  Log::Info("client: screenshot written to " + file.string());
-  return true;
-}
-
-bool DesktopClient::SaveLayout(const std::filesystem::path& file) {
-  nlohmann::ordered_json answer;
-  answer["layout"] = LayoutCheck::ToJson(LayoutCheck::Check(session_->scene()));
-  std::string error;
-  if (!WriteFileAtomically(file, answer.dump(2) + "\n", &error)) {
-    Log::Error("client: layout not written to " + file.string() + ": " + error);
-    return false;
-  }
-  Log::Info("client: layout written to " + file.string());
-  return true;
 }
 
 void DesktopClient::RunDuePresses() {
@@ -420,8 +398,6 @@ int DesktopClient::RunScripted() {
       SDL_GL_SwapWindow(window_);
     }
   }
-  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
-  if (!options_.layout.empty() && !SaveLayout(options_.layout)) return 1;
   return 0;
 }
 

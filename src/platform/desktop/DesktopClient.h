@@ -16,17 +16,17 @@ union SDL_Event;
 
 namespace lumora {
 
-class FolderLock;
-
-class ClientScene;
+class ClientView;
 class DesktopPlatform;
+class FolderLock;
+class GameSession;
 class GlRenderer;
 class Scene;
 class UIInput;
 
 // The game in a window: SDL2 for the window, input and sound, the GL renderer for the picture, and the
-// same boot and frame as the headless game (platform pump, scene tick, audio). A scripted run (frames
-// given) plays on the virtual clock, 1/60 s a frame, and draws off-screen so its picture can be saved.
+// game session every host plays, fed the window's events. A scripted run (frames given) plays on the
+// virtual clock, 1/60 s a frame, and draws off-screen so its picture can be read.
 class DesktopClient {
  public:
   static constexpr double kVirtualFrameSeconds = 1.0 / 60.0;
@@ -44,8 +44,7 @@ class DesktopClient {
   // Why Start failed. Only a machine without a display or GL context is not the client's own fault.
   enum class eStartFailure { NONE, NO_DATA_FOLDER, NO_GL_CONTEXT, RENDERER };
   eStartFailure StartFailure() const { return startFailure_; }
-  // Plays until the window closes, or through the scripted frames (and writes the screenshot). Returns the
-  // process exit code.
+  // Plays until the window closes, or through the scripted frames. Returns the process exit code.
   int Run();
 
   // One frame of `dt` seconds: pump, tick, sound, draw. Scripted runs pass the virtual frame.
@@ -54,9 +53,6 @@ class DesktopClient {
   void Tick(double dt);
   // Scripted frames for `seconds` of virtual time.
   void Advance(double seconds);
-  bool SaveScreenshot(const std::filesystem::path& file);
-  // The driver's `layout` answer for what the window shows now.
-  bool SaveLayout(const std::filesystem::path& file);
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
   // The finger, in window coordinates (origin top-left) or canvas units.
@@ -81,8 +77,7 @@ class DesktopClient {
  private:
   bool OpenWindow();
   void Boot();
-  // What a phone does as the game leaves the screen (minimised, hidden, closed): the finger lets go and
-  // everything not yet on disk is written.
+  // The game leaves the screen (minimised, hidden, closed), as a phone's does.
   void Background();
   // The finger, mouse or touch, is taken away with no click (hidden, minimised, focus lost).
   void CancelPointer();
@@ -106,8 +101,9 @@ class DesktopClient {
   bool videoStarted_ = false;
   eStartFailure startFailure_ = eStartFailure::NONE;
   std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<DesktopPlatform> platform_;
-  std::unique_ptr<ClientScene> session_;
+  std::unique_ptr<GameSession> session_;
+  DesktopPlatform* platform_ = nullptr;  // the session's
+  std::unique_ptr<ClientView> view_;
   GameLook look_;
   FramePacer pacer_;
   double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise

@@ -43,12 +43,14 @@ class PlatformServices {
   PlatformServices(std::filesystem::path dataFolder,
                    const std::optional<std::filesystem::path>& remoteConfigOverride,
                    std::function<double()> realTime);
-  ~PlatformServices();
+  // A session owns the platform a host built for it, through this base.
+  virtual ~PlatformServices();
   PlatformServices(const PlatformServices&) = delete;
   PlatformServices& operator=(const PlatformServices&) = delete;
 
   // The devices must outlive the installed services; the owner uninstalls before they go.
   void SetDevices(Devices devices);
+  const Devices& devices() const { return devices_; }
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
   // Hands the store back without closing it (a crash leaves it so).
   std::unique_ptr<PreferenceStore> ReleasePreferenceStore();

@@ -9,17 +9,14 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/persistence/AtomicFile.h"
-#include "engine/persistence/SqlitePreferenceStore.h"
 #include "engine/ui/UIInput.h"
-#include "monetisation/AdvertisingManager.h"
 #include "platform/gl/CanvasViewport.h"
-#include "platform/gl/ClientScene.h"
+#include "platform/gl/ClientView.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/FlushingPreferenceStore.h"
 #include "platform/web/WebPlatform.h"
-#include "ui/MenuGame.h"
+#include "session/GameSession.h"
 
 namespace lumora {
 namespace {
@@ -151,28 +148,36 @@ bool WebClient::Start() {
 }
 
 void WebClient::Boot() {
-  Log::AttachFile(options_.dataFolder / "lumora.log");
-  RemoveLeftoverTemporaries(options_.dataFolder);
-  AdvertisingManager::ResetProcessState();
-  WebPlatform::Options p;
-  p.dataFolder = options_.dataFolder;
-  p.seed = options_.seed;
-  p.soundOutput = options_.sound;
-  p.realTime = [] { return PageSeconds(); };
-  platform_ = std::make_unique<WebPlatform>(std::move(p));
-  platform_->SetPreferenceStore(std::make_unique<FlushingPreferenceStore>(
-      SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"),
-      [] { BrowserStorage::MarkChanged(); }));
-  session_ = std::make_unique<ClientScene>(ClientScene::Parts{
-      *platform_, platform_->Ads(), platform_->Haptics().Picture(), platform_->Audio(), *renderer_});
+  GameSession::Options session;
+  session.dataFolder = options_.dataFolder;
+  session.buildPlatform = [this] {
+    WebPlatform::Options p;
+    p.dataFolder = options_.dataFolder;
+    p.seed = options_.seed;
+    p.soundOutput = options_.sound;
+    p.realTime = [] { return PageSeconds(); };
+    auto platform = std::make_unique<WebPlatform>(std::move(p));
+    // The browser copies the data folder out once a write has landed.
+    platform->SetPreferenceStore(std::make_unique<FlushingPreferenceStore>(
+        GameSession::OpenPreferences(options_.dataFolder), [] { BrowserStorage::MarkChanged(); }));
+    platform_ = platform.get();
+    return platform;
+  };
+  session.renderer = renderer_.get();
+  session_ = std::make_unique<GameSession>(std::move(session));
+  session_->Start();
+  view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics().Picture(),
+                                                         *renderer_, session_->scene(), session_->input()});
 }
 
 void WebClient::Shutdown() {
   if (!session_) return;
+  CancelPointer();
+  view_.reset();
+  session_->Quit();
   session_.reset();
-  Suspend();
-  platform_.reset();
-  Log::AttachFile({});
+  platform_ = nullptr;
+  BrowserStorage::FlushNow();
 }
 
 void WebClient::HookInput() {
@@ -235,30 +240,32 @@ Vec2 WebClient::CanvasToCss(Vec2 canvasPoint) const {
 }
 
 void WebClient::PointerDown(Vec2 cssPoint) {
-  session_->PointerDown(CssToCanvas(cssPoint));
+  view_->PointerDown(CssToCanvas(cssPoint));
 }
 
 void WebClient::PointerMove(Vec2 cssPoint) {
-  session_->PointerMove(CssToCanvas(cssPoint));
+  view_->PointerMove(CssToCanvas(cssPoint));
 }
 
 void WebClient::PointerUp(Vec2 cssPoint) {
-  session_->PointerUp(CssToCanvas(cssPoint));
+  view_->PointerUp(CssToCanvas(cssPoint));
 }
 
 void WebClient::CancelPointer() {
   finger_ = -1;
   mouseDown_ = false;
-  if (session_) session_->PointerCancel();
+  if (view_) view_->PointerCancel();
 }
 
 void WebClient::Tick(double dt) {
-  gameSeconds_ += session_->Tick(dt);
+  const double step = GameSession::Step(dt);
+  view_->Advance(step);
+  gameSeconds_ += session_->Frame(step);
   ++frames_;
 }
 
 void WebClient::Render() {
-  GlRenderer::FrameInput in = session_->Frame(platform_->Now());
+  GlRenderer::FrameInput in = view_->Frame(platform_->Now());
   in.drawableWidth = drawableWidth_;
   in.drawableHeight = drawableHeight_;
   in.uiTime = platform_->Now();
@@ -286,13 +293,12 @@ void WebClient::Advance(double seconds) {
 }
 
 void WebClient::Pause() {
+  if (!session_) return;
   CancelPointer();
-  if (session_ && !session_->Paused()) {
-    session_->Pause();
-    emscripten_pause_main_loop();
-  }
+  if (!session_->Paused()) emscripten_pause_main_loop();
   // Every time, not only the first: a page hidden and then put away writes whatever came in between.
-  Suspend();
+  session_->Pause();
+  BrowserStorage::FlushNow();
 }
 
 void WebClient::Resume() {
@@ -303,11 +309,8 @@ void WebClient::Resume() {
   emscripten_resume_main_loop();
 }
 
-void WebClient::Suspend() {
-  if (MenuGame::Instance) MenuGame::Instance->OnApplicationPause();
-  if (platform_)
-    if (PreferenceStore* prefs = platform_->Prefs()) prefs->Checkpoint();
-  BrowserStorage::FlushNow();
+bool WebClient::Paused() const {
+  return session_ && session_->Paused();
 }
 
 }  // namespace lumora

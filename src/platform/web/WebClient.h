@@ -10,14 +10,15 @@
 
 namespace lumora {
 
-class ClientScene;
+class ClientView;
+class GameSession;
 class GlRenderer;
 class Scene;
 class UIInput;
 class WebPlatform;
 
 // The game in a browser page: a WebGL 2 canvas sized to the page, touch and mouse as the finger, OpenAL
-// sound and the data folder in the browser's storage; the same boot and frame as the window client. The
+// sound and the data folder in the browser's storage, under the game session every host plays. The
 // page's animation frames drive it.
 class WebClient {
  public:
@@ -51,13 +52,12 @@ class WebClient {
   void Render();
   // `seconds` of game time in steps of kStepSeconds, at once, then one picture.
   void Advance(double seconds);
-  // The page is hidden or put away (it may be ended without another word): the game pauses as the window
-  // client's does when minimised, its frames stop, and everything is written to the browser's storage.
-  // Resume (shown again) goes on from where it stopped. Either may come more than once.
+  // The page is hidden or put away (it may be ended without another word): the game leaves the screen as
+  // the window client's does when minimised, its frames stop, and everything is written to the browser's
+  // storage. Resume (shown again) goes on from where it stopped. Either may come more than once.
   void Pause();
   void Resume();
-  // Writes the preferences journal through and copies the data folder out.
-  void Suspend();
+  bool Paused() const;
 
   // The finger, in the canvas element's CSS pixels (origin top-left).
   void PointerDown(Vec2 cssPoint);
@@ -93,8 +93,9 @@ class WebClient {
   Options options_;
   intptr_t context_ = 0;
   std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<WebPlatform> platform_;
-  std::unique_ptr<ClientScene> session_;
+  std::unique_ptr<GameSession> session_;
+  WebPlatform* platform_ = nullptr;  // the session's
+  std::unique_ptr<ClientView> view_;
   GameLook look_;
   int drawableWidth_ = 1;
   int drawableHeight_ = 1;

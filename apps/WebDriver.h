@@ -13,8 +13,9 @@ class WebClient;
 
 // The driver's line protocol against the game running in the page, so browser tests play the real game
 // the way the headless tests do. The same commands and answers, except: `advance` steps the live game at
-// once, ten minutes at most (the tab waits for it); `state` adds `adOpen`, `frames` and `soundOutput`
-// (whether the browser gave the page a sound output: `sounds` lists the clips started either way); `ad`,
+// once, ten minutes at most (the tab waits for it); `state` adds `adOpen`, `frames`, `paused` (the page is
+// away from the screen) and `soundOutput` (whether the browser gave the page a sound output: `sounds` lists
+// the clips started either way); `ad`,
 // `restart`, `kill`, `quit` and `screen` are refused, since the page shows real test advertisements, a
 // reload is the restart and the page's own size is the screen. `rect NAME` adds where the element is on
 // the page (CSS pixels of the canvas element), so a test can tap it with a real finger.

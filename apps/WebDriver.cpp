@@ -1,4 +1,4 @@
-#include "platform/web/WebDriver.h"
+#include "WebDriver.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +44,7 @@ const RecentRecords<HapticPulse>* WebDriver::PulsesPlayed() {
 void WebDriver::AddHostState(Json& state) {
   state["adOpen"] = client_.platform().Ads().Overlay().IsOpen();
   state["frames"] = client_.Frames();
+  state["paused"] = client_.Paused();
   state["soundOutput"] = client_.platform().Audio().HasOutput();
 }
 
