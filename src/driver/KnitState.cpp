@@ -27,6 +27,7 @@ void AddKnitState(nlohmann::ordered_json& state, const StateKeys& want) {
   knit["size"] = knitting ? knitting->GetItemSize() : KnittingSystem::kDefaultItemSize;
   knit["fill"] = knitting ? knitting->Fill() : 0.0f;
   knit["isKnitting"] = knitting && knitting->IsKnitting;
+  knit["open"] = knitting && knitting->IsActive();
   knit["sellPrice"] = menu ? menu->sellPrice : 0.0f;
   knit["sellMultiplier"] = menu ? menu->sellMultiplier : 2;
   knit["ropeFinished"] = menu && menu->IsRopeFinishedShown();

@@ -159,6 +159,39 @@ async function readyToKnit(page, rope) {
   await closePopup(page, s);
 }
 
+// Hidden while knitting, the game leaves the screen as the window client's does: the finger lets go, the
+// knitting view closes with its stitches written and the game stands still; shown again, the view reopens
+// where it was.
+async function hiddenWhileKnitting(page) {
+  await readyToKnit(page, 30);
+  await driver(page, 'press MenuGame.OnClick_Knitting');
+  await driver(page, 'down MenuKnitting.Touch');
+  await driver(page, 'advance 0.5');
+  const held = await state(page);
+  await setHidden(page, true);
+  const away = await state(page);
+  const file = await driver(page, 'file KnitSystemNew.json');
+  const written = file.text ? JSON.parse(file.text).ItemKnitIndex : null;
+  await page.waitForTimeout(300);
+  const later = await state(page);
+  check(held.knit.open && held.knit.isKnitting && away.paused && !away.knit.open && !away.knit.isKnitting &&
+        written === away.knit.knitted && away.knit.knitted > 0 && later.frames === away.frames,
+        'hidden while knitting, the game pauses and closes knitting with its stitches written',
+        `open ${held.knit.open} -> ${away.knit.open}, knitting ${held.knit.isKnitting} -> ` +
+        `${away.knit.isKnitting}, paused ${away.paused}, ${away.knit.knitted} stitches, ${written} written, ` +
+        `frames ${away.frames} -> ${later.frames}`);
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  const back = await state(page);
+  check(!back.paused && back.knit.open && back.mode === 'KNITTING' && back.knit.knitted === away.knit.knitted &&
+        back.frames > later.frames, 'shown again, knitting reopens where it was',
+        `paused ${back.paused}, open ${back.knit.open}, ${back.mode}, ${back.knit.knitted} stitches`);
+  if (!(await driver(page, 'press MenuKnitting.OnClick_Home')).ok) {
+    await closePopup(page, back);
+    await driver(page, 'press MenuKnitting.OnClick_Home');
+  }
+}
+
 // A finished garment goes to the share sheet as one PNG file, or where the browser cannot share files, to
 // a download of the same picture.
 async function share(page) {
@@ -264,6 +297,7 @@ async function main() {
     await sound(page);
     await offline(page, context);
     await vibration(page);
+    await hiddenWhileKnitting(page);
     await share(page);
     check(errors.length === 0, 'no page errors', errors.join('; '));
     await context.close();
