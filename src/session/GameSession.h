@@ -16,9 +16,10 @@ class Renderer;
 class Scene;
 class UIInput;
 
-// One run of the game as every host plays it (the driver's headless game, the window, the browser page):
-// the main scene booted over the host's platform, one frame at a time, and the game leaving the screen,
-// coming back, quitting and being killed. The host only builds its platform and delivers its events.
+// The game as every host plays it (the driver's headless game, the window, the browser page): the main
+// scene booted over the host's platform, one frame at a time, and the game leaving the screen, coming
+// back, quitting and being killed; a quit or killed game may be started again, on a new platform. The host
+// only builds its platform and delivers its events.
 class GameSession {
  public:
   // The longest frame the game is told about after a stall or a sleeping tab.
