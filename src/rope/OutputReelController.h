@@ -74,7 +74,8 @@ class OutputReelController final : public Component {
   bool RollsChanged() const { return rollsChanged_; }
   void MarkRollsSaved() { rollsChanged_ = false; }
   // Tops up the factory's idle rolls and parts of the rope wound now, and the lists they go into, for
-  // kReservedRolls more rolls. Returns the objects made; nothing once the reserve is full.
+  // kReservedRolls more rolls, and the settled records for kReservedSettledRolls more. Returns the objects
+  // made; nothing once the reserve is full.
   size_t ReserveGrowth();
 
  private:
