@@ -153,15 +153,9 @@ void CustomRoll::Restore(const DataRoll& saved) {
 DataRoll CustomRoll::ToSaveRecord() const {
   DataRoll saved;
   saved.ActiveIndex = ActiveIndex;
-  const GameConfigManager* config = GameConfigManager::Instance;
   saved.Parts.reserve(Parts.size());
-  for (const CustomRollPart* part : Parts) {
-    std::vector<int> levels;
-    levels.reserve(part->GetMaterials().size());
-    for (const Material* m : part->GetMaterials())
-      levels.push_back(config ? config->MaterialToRopeLevel(m) : 0);
-    saved.Parts.emplace_back(static_cast<int>(part->RopeType), std::move(levels));
-  }
+  for (const CustomRollPart* part : Parts)
+    saved.Parts.push_back(CustomRollPart::ToSaveRecord(part->RopeType, part->GetMaterials()));
   return saved;
 }
 

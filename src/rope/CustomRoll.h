@@ -29,7 +29,8 @@ class CustomRoll final : public Component {
   int ActiveIndex = 0;
 
   bool IsFilled() const { return isFilled_; }
-  float FillPropotion() const { return static_cast<float>(Parts.size()) / kPartCount; }
+  float FillPropotion() const { return FillPropotion(static_cast<int>(Parts.size())); }
+  static float FillPropotion(int partCount) { return static_cast<float>(partCount) / kPartCount; }
 
   void Initialize(RopeSystemController* system, CustomRoll* previousRoll);
   void AddFill();

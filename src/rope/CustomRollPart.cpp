@@ -37,14 +37,29 @@ float CustomRollPart::GetMoneyValue(int incomeLevel) const {
   const GameConfigManager* config = GameConfigManager::Instance;
   if (!config) return 0.0f;
   if (valuedWith_ == config && valuedAtIncome_ == incomeLevel) return value_;
-  thread_local std::vector<int> strandLevels;
-  strandLevels.clear();
-  for (const Material* m : GetMaterials()) strandLevels.push_back(config->MaterialToRopeLevel(m));
-  const float value = RollValue::Part(config->RollGainCurve(), strandLevels, incomeLevel);
+  const float value = MoneyValue(config, GetMaterials(), incomeLevel);
   valuedWith_ = config;
   valuedAtIncome_ = incomeLevel;
   value_ = value;
   return value;
+}
+
+float CustomRollPart::MoneyValue(const GameConfigManager* config, std::span<const Material* const> materials,
+                                 int incomeLevel) {
+  if (!config) return 0.0f;
+  thread_local std::vector<int> strandLevels;
+  strandLevels.clear();
+  for (const Material* m : materials) strandLevels.push_back(config->MaterialToRopeLevel(m));
+  return RollValue::Part(config->RollGainCurve(), strandLevels, incomeLevel);
+}
+
+DataRollPart CustomRollPart::ToSaveRecord(FactoryRope::eRope ropeType,
+                                          std::span<const Material* const> materials) {
+  const GameConfigManager* config = GameConfigManager::Instance;
+  std::vector<int> levels;
+  levels.reserve(materials.size());
+  for (const Material* m : materials) levels.push_back(config ? config->MaterialToRopeLevel(m) : 0);
+  return DataRollPart(static_cast<int>(ropeType), std::move(levels));
 }
 
 }  // namespace lumora

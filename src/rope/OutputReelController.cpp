@@ -88,10 +88,8 @@ void OutputReelController::FillStep() {
   const int count = RollCount();
   const int first = count >= LineCount() ? count - LineCount() : 0;
   for (int i = first; i < count; ++i) {
-    Rolls[i]->AddFill();
-    // Each line's rolls are larger than the last's and wind over them: once a roll is full, the one
-    // under it is out of sight for good.
-    if (i >= LineCount() && Rolls[i]->IsFilled()) Rolls[i - LineCount()]->SetBuried(true);
+    LiveRoll(i)->AddFill();
+    BuryUnder(i);
   }
   rollsChanged_ = true;
   if (MObserver) MObserver->OnRollPartCreated();
@@ -99,10 +97,41 @@ void OutputReelController::FillStep() {
   RefreshMoneyText();
 }
 
+void OutputReelController::BuryUnder(int index) {
+  // Each line's rolls are larger than the last's and wind over them: once a roll is full, the one under it
+  // is out of sight for good.
+  if (index >= LineCount() && LiveRoll(index)->IsFilled()) LiveRoll(index - LineCount())->SetBuried(true);
+}
+
+void OutputReelController::SettleBuriedRolls(int rollsAfter) {
+  // The fill steps reach the last line and bury the line under it: rolls before those two lines' worth
+  // never change again. A roll left unburied (only a damaged save makes one) keeps itself and the rolls
+  // after it in the scene, so the records stay the oldest rolls in order.
+  const int keep = 2 * LineCount();
+  size_t settled = 0;
+  while (settled < Rolls.size() && static_cast<int>(settledRolls_.size() + settled) < rollsAfter - keep &&
+         Rolls[settled]->IsBuried()) {
+    CustomRoll* roll = Rolls[settled];
+    settledRolls_.Add(*roll, roll->transform().localPosition());
+    if (FactoryRope::Instance) {
+      FactoryRope::Instance->ReleaseRoll(roll);
+    } else {
+      roll->gameObject().SetActive(false);
+      scene().Destroy(roll->gameObject());
+    }
+    ++settled;
+  }
+  if (settled == 0) return;
+  Rolls.erase(Rolls.begin(), Rolls.begin() + static_cast<std::ptrdiff_t>(settled));
+  // The roll it copied from is gone; it is past every fill step, so it never asks for it again.
+  if (!Rolls.empty()) Rolls.front()->PreviousRoll = nullptr;
+}
+
 void OutputReelController::AddRoll() {
   FactoryRope* factory = FactoryRope::Instance;
   if (!factory) return;
   const int i = RollCount();
+  SettleBuriedRolls(i + 1);
   const int line = LineCount();
   const float startX = RollStartPointParent ? RollStartPointParent->localPosition().x : 0.0f;
   const float x = startX + static_cast<float>(i % line) * kRollSpacing;
@@ -118,41 +147,52 @@ void OutputReelController::AddRoll() {
 void OutputReelController::SettleSums(int incomeLevel) const {
   const void* config = GameConfigManager::Instance;
   const size_t line = static_cast<size_t>(LineCount());
-  const size_t settle = Rolls.size() > line ? Rolls.size() - line : 0;
+  const size_t total = static_cast<size_t>(RollCount());
+  const size_t settle = total > line ? total - line : 0;
   SettledSums& s = settled_;
-  const bool valid = s.count <= settle && (s.count == 0 || Rolls[s.count - 1] == s.last) &&
-                     s.config == config && s.incomeLevel == incomeLevel;
-  if (!valid) s = SettledSums{0, nullptr, config, incomeLevel, 0.0f, 0.0f};
-  for (; s.count < settle; ++s.count) {
-    s.money += Rolls[s.count]->GetPriceValue(incomeLevel);
-    s.length += Rolls[s.count]->FillPropotion();
+  const bool valid = s.count <= settle && s.config == config && s.incomeLevel == incomeLevel;
+  if (!valid) s = SettledSums{0, config, incomeLevel, 0.0f, 0.0f};
+  for (; s.count < settle && s.count < settledRolls_.size(); ++s.count) {
+    s.money += settledRolls_.GetPriceValue(s.count, incomeLevel);
+    s.length += settledRolls_.FillPropotion(s.count);
   }
-  s.last = s.count > 0 ? Rolls[s.count - 1] : nullptr;
+  for (; s.count < settle; ++s.count) {
+    const CustomRoll* roll = LiveRoll(static_cast<int>(s.count));
+    s.money += roll->GetPriceValue(incomeLevel);
+    s.length += roll->FillPropotion();
+  }
 }
 
 float OutputReelController::CalculateMoney() const {
-  if (Rolls.empty()) return 0.0f;
+  if (RollCount() == 0) return 0.0f;
   // One read of the income level for all parts: it cannot change within the sum.
   const int incomeLevel = PrefUtility::GetIncomeLevel();
   SettleSums(incomeLevel);
+  // The kept sums reach past the settled records, so the rest are rolls in the scene.
   float money = settled_.money;
-  for (size_t i = settled_.count; i < Rolls.size(); ++i) money += Rolls[i]->GetPriceValue(incomeLevel);
+  for (int i = static_cast<int>(settled_.count); i < RollCount(); ++i)
+    money += LiveRoll(i)->GetPriceValue(incomeLevel);
   return money;
 }
 
 float OutputReelController::CalculateLength() const {
-  if (Rolls.empty()) return 0.0f;
+  if (RollCount() == 0) return 0.0f;
   SettleSums(PrefUtility::GetIncomeLevel());
   float length = settled_.length;
-  for (size_t i = settled_.count; i < Rolls.size(); ++i) length += Rolls[i]->FillPropotion();
+  for (int i = static_cast<int>(settled_.count); i < RollCount(); ++i) length += LiveRoll(i)->FillPropotion();
   return length;
 }
 
 Vec3 OutputReelController::GetRollsMiddleWorldPoint() const {
-  if (Rolls.empty()) return Vec3(0.0f);
+  if (RollCount() == 0) return Vec3(0.0f);
   Vec3 sum(0.0f);
+  // A settled roll stood under the rotator where its record says, as a roll in the scene still does.
+  for (size_t i = 0; i < settledRolls_.size(); ++i) {
+    const Vec3& local = settledRolls_.LocalPosition(i);
+    sum += RollRotatorParent ? RollRotatorParent->TransformPoint(local) : local;
+  }
   for (const CustomRoll* roll : Rolls) sum += roll->transform().position();
-  return sum / static_cast<float>(Rolls.size());
+  return sum / static_cast<float>(RollCount());
 }
 
 void OutputReelController::ClearRolls() {
@@ -164,8 +204,9 @@ void OutputReelController::ClearRolls() {
     roll->gameObject().SetActive(false);
     scene().Destroy(roll->gameObject());
   }
-  rollsChanged_ = rollsChanged_ || !Rolls.empty();
+  rollsChanged_ = rollsChanged_ || RollCount() > 0;
   Rolls.clear();
+  settledRolls_.Clear();
   // Pooled rolls come back in the same order: sums of the old ones must not pass for the new ones.
   settled_ = {};
   RotationToRoll = 0.0f;
@@ -189,25 +230,28 @@ float OutputReelController::SellRolls(float multiplier) {
 
 std::vector<DataRoll> OutputReelController::ToSaveRecord() const {
   std::vector<DataRoll> rolls;
-  rolls.reserve(Rolls.size());
+  rolls.reserve(static_cast<size_t>(RollCount()));
+  for (size_t i = 0; i < settledRolls_.size(); ++i) rolls.push_back(settledRolls_.ToSaveRecord(i));
   for (const CustomRoll* roll : Rolls) rolls.push_back(roll->ToSaveRecord());
   return rolls;
 }
 
 void OutputReelController::FromSave(const std::vector<DataRoll>& rolls) {
-  if (!Rolls.empty()) {
+  if (RollCount() > 0) {
     Log::Error("OutputReelController: the reel already holds rolls; the saved ones are not added");
     return;
   }
   for (const DataRoll& saved : rolls) {
     if (saved.Parts.empty()) continue;
+    const int before = RollCount();
     AddRoll();
-    if (!Rolls.empty()) Rolls.back()->Restore(saved);
+    if (RollCount() == before) continue;
+    Rolls.back()->Restore(saved);
+    // Each full roll hides the one it winds over, as it did when it was wound; the buried ones then
+    // settle as the next rolls come, as they did while winding.
+    BuryUnder(RollCount() - 1);
   }
-  // Each full roll hides the one it winds over, as it did when it was wound.
-  for (int i = LineCount(); i < RollCount(); ++i)
-    if (Rolls[i]->IsFilled()) Rolls[i - LineCount()]->SetBuried(true);
-  if (!Rolls.empty()) {
+  if (RollCount() > 0) {
     if (MObserver) MObserver->OnRollPartCreated();
     RefreshMoneyText();
   }
@@ -218,14 +262,18 @@ size_t OutputReelController::ReserveGrowth() {
   FactoryRope* factory = FactoryRope::Instance;
   if (!factory || !MSystem || MSystem->RopesCount() <= 0) return 0;
   const auto started = std::chrono::steady_clock::now();
+  // Two lines' worth are in the scene at most, and one more roll while the next line starts.
+  const size_t reserved = static_cast<size_t>(std::max(kReservedRolls, 2 * LineCount() + 2));
   const size_t inUse = Rolls.size();
-  Rolls.reserve(inUse + kReservedRolls);
+  Rolls.reserve(inUse + reserved);
   if (RollRotatorParent) {
     GameObject& rotator = RollRotatorParent->gameObject();
-    rotator.ReserveChildren(rotator.children().size() + kReservedRolls);
+    rotator.ReserveChildren(rotator.children().size() + reserved);
   }
+  const std::vector<const Material*> materials = MSystem->GetCurrentMaterials();
+  settledRolls_.Reserve(kReservedSettledRolls, std::max<size_t>(materials.size(), 1));
   const auto type = static_cast<FactoryRope::eRope>(MSystem->CurrentRopeType());
-  const size_t made = factory->ReserveRolls(type, MSystem->GetCurrentMaterials(), kReservedRolls, inUse);
+  const size_t made = factory->ReserveRolls(type, materials, reserved, inUse);
   if (made == 0) return 0;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
   Log::Info("OutputReelController: " + std::to_string(made) + " idle rolls and parts made ready in " +

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/ObserverList.h"
 #include "persistence/SaveRecords.h"
+#include "rope/SettledRolls.h"
 
 namespace lumora {
 
@@ -18,6 +19,8 @@ class Transform;
 
 // The large spool beside the rotor: rope winds on as rolls along lines of MaxLineCount, each new line
 // 20 % larger. Selling turns them into money and rope; the unsold rolls are kept with the map's save.
+// Only the last two lines' worth of rolls are objects in the scene; the rolls buried under them are kept
+// as records (SettledRolls), so a reel that is never sold winds on with a bounded set of pooled objects.
 class OutputReelController final : public Component {
  public:
   static constexpr float kRollWindRatio = 0.25f;
@@ -26,13 +29,16 @@ class OutputReelController final : public Component {
   static constexpr float kRollSpacing = -0.15f;
   static constexpr float kLineScaleStep = 0.2f;
   static constexpr int kResultRopeLength = 5;
-  // Rolls a never-sold reel winds from a map load, a sale or a change of rope before it has to allocate:
-  // a full reel of a hundred, wound from nothing after the last reel was bought, with room to spare.
-  static constexpr int kReservedRolls = 128;
+  // Idle roll objects made ready at a map load, a sale or a change of rope: more than the two lines of
+  // the default ten that are ever in the scene at once, so the reel never has to make one while it winds.
+  static constexpr int kReservedRolls = 32;
+  // Settled-roll records made room for at the same moments: more than an hour of winding at full speed.
+  static constexpr int kReservedSettledRolls = static_cast<int>(SettledRolls::kBlockRolls);
   // What the rolls on the reel would sell for now, after every change of them, for the multiplied-sell
   // offer's price.
   static inline ObserverList<float> onRollsValueChanged;
 
+  // The rolls still in the scene, in winding order: the last two lines' worth (RollCount counts all).
   std::vector<CustomRoll*> Rolls;
   Transform* IncomingRopesParent = nullptr;
   Transform* RollStartPointParent = nullptr;
@@ -51,7 +57,9 @@ class OutputReelController final : public Component {
   void RefreshResultRope();
   void Rotate(float amount);
 
-  int RollCount() const { return static_cast<int>(Rolls.size()); }
+  int RollCount() const { return static_cast<int>(settledRolls_.size() + Rolls.size()); }
+  // The rolls no longer in the scene, oldest first; roll i of the reel is Rolls[i - settled count] past them.
+  const SettledRolls& Settled() const { return settledRolls_; }
   float CalculateMoney() const;
   float CalculateLength() const;
   Vec3 GetRollsMiddleWorldPoint() const;
@@ -66,12 +74,22 @@ class OutputReelController final : public Component {
   bool RollsChanged() const { return rollsChanged_; }
   void MarkRollsSaved() { rollsChanged_ = false; }
   // Tops up the factory's idle rolls and parts of the rope wound now, and the lists they go into, for
-  // kReservedRolls more rolls. Returns the objects made; nothing once the reserve is full.
+  // kReservedRolls more rolls, and the settled records for kReservedSettledRolls more. Returns the objects
+  // made; nothing once the reserve is full.
   size_t ReserveGrowth();
 
  private:
   void FillStep();
   int LineCount() const { return MaxLineCount > 0 ? MaxLineCount : 1; }
+  // Roll `index` of the whole reel, which must still be in the scene.
+  CustomRoll* LiveRoll(int index) const { return Rolls[index - static_cast<int>(settledRolls_.size())]; }
+  // A full roll hides the one of the line before that it winds over.
+  void BuryUnder(int index);
+  // Turns the oldest rolls into records while they are buried and past the reach of every fill step
+  // (more than two lines from the end), and hands their objects back to the factory.
+  void SettleBuriedRolls(int rollsAfter);
+
+  SettledRolls settledRolls_;
 
   bool rollsChanged_ = false;
 
@@ -81,8 +99,7 @@ class OutputReelController final : public Component {
   void SettleSums(int incomeLevel) const;
 
   struct SettledSums {
-    size_t count = 0;
-    const CustomRoll* last = nullptr;  // Rolls[count - 1] when they were summed
+    size_t count = 0;  // of the whole reel, settled records first
     const void* config = nullptr;
     int incomeLevel = -1;
     float money = 0.0f;

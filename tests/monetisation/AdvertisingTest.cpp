@@ -16,7 +16,7 @@ class AdvertisingTest : public GameFixture {
 
   std::vector<std::string> EventNamesSince(uint64_t seq) {
     std::vector<std::string> names;
-    for (const auto& e : game().platform().Analytics().EventsSince(seq)) names.push_back(e.name);
+    for (const auto& e : game().platform().Analytics().EventsSince(seq)) names.emplace_back(e.name);
     return names;
   }
   uint64_t NextEvent() { return game().platform().Analytics().Events().size(); }

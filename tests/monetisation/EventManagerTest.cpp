@@ -21,7 +21,7 @@ class EventManagerTest : public GameFixture {
     const size_t from = Events().size();
     send();
     std::vector<std::string> names;
-    for (size_t i = from; i < Events().size(); ++i) names.push_back(Events()[i].name);
+    for (size_t i = from; i < Events().size(); ++i) names.emplace_back(Events()[i].name);
     return names;
   }
   static double Number(const AnalyticsRecord& r, const char* key) {

@@ -15,6 +15,7 @@
 #include "rope/CustomRoll.h"
 #include "rope/CustomRollPart.h"
 #include "rope/FactoryRope.h"
+#include "rope/RollValue.h"
 
 namespace lumora {
 namespace {
@@ -276,6 +277,67 @@ TEST_F(OutputReelTest, KeptTotalsAreExactlyTheSumsOverEveryRoll) {
   FillRolls(22);
   Output().Rotate(241.0f);
   expectExact("wound again from the pool");
+}
+
+// Rolls two lines down the reel leave the scene and are kept as records: the reel still counts, values,
+// saves and places them exactly as it did while they were objects.
+TEST_F(OutputReelTest, RollsTwoLinesDownAreKeptAsRecordsThatAnswerAsTheRollsDid) {
+  Start();
+  HoldRotor();
+  AddReels({0, 1});
+  const int line = Output().MaxLineCount;
+  std::vector<DataRoll> before = Output().ToSaveRecord();
+  for (int step = 0; Output().RollCount() < 4 * line + 5; ++step) {
+    ASSERT_LT(step, 2000);
+    if (Output().RollCount() == line + 3 && Reels().size() == 2) AddReels({2});
+    if (Output().RollCount() == 2 * line + 4) PrefUtility::SetIncomeLevel(1);
+    Output().Rotate(241.0f);
+    ASSERT_LE(static_cast<int>(Output().Rolls.size()), 2 * line);
+    // A roll that no fill step reaches any more is saved the same from then on, record or object.
+    const std::vector<DataRoll> now = Output().ToSaveRecord();
+    ASSERT_EQ(static_cast<int>(now.size()), Output().RollCount());
+    for (int i = 0; i + line < static_cast<int>(before.size()); ++i)
+      ASSERT_EQ(now[i], before[i]) << "roll " << i;
+    before = now;
+  }
+  ASSERT_GT(Output().Settled().size(), static_cast<size_t>(line));
+
+  // Worth the sum of the saved strands' gains, roll by roll in winding order, to the last bit.
+  const int income = PrefUtility::GetIncomeLevel();
+  float money = 0.0f, length = 0.0f;
+  for (const DataRoll& roll : before) {
+    float value = 0.0f;
+    for (const DataRollPart& part : roll.Parts)
+      value += RollValue::Part(Config().RollGainCurve(), part.RopeLevels, income);
+    money += value;
+    length += static_cast<float>(roll.Parts.size()) / CustomRoll::kPartCount;
+  }
+  EXPECT_EQ(Output().CalculateMoney(), money);
+  EXPECT_EQ(Output().CalculateLength(), length);
+
+  // Still where they were wound along the spool.
+  const Vec3 origin = Output().RollRotatorParent->position();
+  const float startX = Output().RollStartPointParent->localPosition().x;
+  Vec3 sum(0.0f);
+  for (int i = 0; i < Output().RollCount(); ++i)
+    sum += origin + Vec3(startX - 0.15f * static_cast<float>(i % line), 0.0f, 0.0f);
+  const Vec3 middle = sum / static_cast<float>(Output().RollCount());
+  EXPECT_NEAR(glm::length(Output().GetRollsMiddleWorldPoint() - middle), 0.0f, 1e-3f);
+
+  // Saved and loaded again: the same rolls, the same worth, and again only two lines in the scene.
+  Map().Save();
+  Restart();
+  Map().IsEnabled = false;
+  EXPECT_EQ(Output().ToSaveRecord(), before);
+  EXPECT_EQ(Output().CalculateMoney(), money);
+  EXPECT_LE(static_cast<int>(Output().Rolls.size()), 2 * line);
+
+  // Sold: the records go with the rolls, and the rope paid counts every roll.
+  const float rope = Rope();
+  Output().SellRolls(1.0f);
+  EXPECT_EQ(Output().RollCount(), 0);
+  EXPECT_TRUE(Output().Settled().empty());
+  EXPECT_FLOAT_EQ(Rope() - rope, length * Config().LengthMultiplierGainPerRoll);
 }
 
 // Idle rolls and parts for the rope wound now are made at the moments that are not steady play: the map

@@ -1,6 +1,8 @@
 // Steady play on a map allocates nothing per fixed step or frame: this binary counts allocations.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RopeFixture.h"
 #include "persistence/PrefUtility.h"
 #include "rope/FactoryRope.h"
@@ -75,6 +77,35 @@ TEST_F(SteadyPlayAllocationTest, ANeverSoldReelWindsNewRollsWithoutAllocating) {
   }
   EXPECT_GE(Output().RollCount(), rollsBefore + 4);
   EXPECT_EQ(allocatingFrames, 0) << Output().RollCount() - rollsBefore << " new rolls";
+}
+
+// An hour of held play on a full ring, never sold: the reel winds hundreds of rolls, each from the objects
+// of the rolls buried two lines down, so once warm the whole hour allocates nothing.
+TEST_F(SteadyPlayAllocationTest, AnHourOfHeldPlayOnAFullRingAllocatesNothing) {
+  Start(R"({"IsHoldEnable": true, "ShowPopup": false, "RateUsPopupAsTime": 1000000})");
+  std::string reels;
+  for (int level = 0; level < 12; ++level)
+    reels += std::string(level ? "," : "") + R"({"ReelLevel":)" + std::to_string(level) + "}";
+  WriteDataFile(
+      "InputReelSave0.json",
+      R"({"InputReelGroups":[{"Index":0,"ReelMeshIndex":0,"SlotCount":12,"InputReels":[)" + reels + "]}]}");
+  Restart();
+  ASSERT_EQ(Map().RopesCount(), 12);
+  Run("down MenuGame.Touch");
+  // Warm once the rolls fill two lines and start to settle, the payments' texts and pulses came about, and
+  // the gift box, the transaction event and the other timers of the first minutes have each run once.
+  const int line = Output().MaxLineCount;
+  ASSERT_TRUE(FramesUntil([&] { return Output().RollCount() > 2 * line + 1; }, 1200.0));
+  game().Advance(600.0);
+
+  const int rollsBefore = Output().RollCount();
+  test::AllocationCount count;
+  game().Advance(3600.0);
+  const long allocations = count.Stop();
+  const int wound = Output().RollCount() - rollsBefore;
+  EXPECT_EQ(allocations, 0) << wound << " rolls wound";
+  EXPECT_GT(wound, 4 * OutputReelController::kReservedRolls) << "the hour must outrun any reserve of objects";
+  EXPECT_LE(static_cast<int>(Output().Rolls.size()), 2 * line);
 }
 
 // Payments and winding on a map whose rolls were sold once: the sold rolls and their parts, the floating

@@ -53,7 +53,7 @@ class HudFixture : public GameFixture {
   // Names of the analytics events sent from `from` on.
   std::vector<std::string> EventNames(uint64_t from) {
     std::vector<std::string> names;
-    for (const auto& e : game().platform().Analytics().EventsSince(from)) names.push_back(e.name);
+    for (const auto& e : game().platform().Analytics().EventsSince(from)) names.emplace_back(e.name);
     return names;
   }
   uint64_t NextEvent() { return game().platform().Analytics().Events().size(); }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <random>
 
 #include "engine/Log.h"
@@ -66,6 +68,17 @@ Json ParamsToJson(const ParameterBag& bag) {
     std::visit([&slot](const auto& v) { slot = v; }, entry.second);
   }
   return params;
+}
+
+// The one stored copy of an event name. The set is small, so a scan finds it; a name seen for the first
+// time is added, and nothing is ever removed, so every view handed out stays valid.
+std::string_view InternedName(std::string_view name) {
+  static std::mutex guard;
+  static std::deque<std::string> names;
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const std::string& known : names)
+    if (known == name) return known;
+  return names.emplace_back(name);
 }
 
 }  // namespace
@@ -155,7 +168,7 @@ HeadlessAnalytics::~HeadlessAnalytics() = default;
 
 void HeadlessAnalytics::SendEvent(std::string_view name, int32_t level, const ParameterBag* parameters) {
   AnalyticsRecord record;
-  record.name = name;
+  record.name = InternedName(name);
   record.level = level;
   if (parameters) record.params = *parameters;
   Append(std::move(record));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,9 @@ class LineFile;
 struct AnalyticsRecord {
   uint64_t seq = 0;  // from 0 for each HeadlessAnalytics
   double time = 0.0;
-  std::string name;
+  // Event names come from the game's small fixed set: each is kept once for the life of the process, so
+  // recording an event stores no text of its own (and steady play allocates nothing for it).
+  std::string_view name;
   std::optional<int32_t> level;  // absent for attribution events
   ParameterBag params;
   std::string token;  // attribution events only
