@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/HudContent.h"
 #include "content/KnitGarments.h"
 #include "content/MapContent.h"
 #include "content/RopeMaterials.h"
@@ -58,9 +59,9 @@ constexpr float kMainCameraFieldOfView = 39.0f;
 const Vec3 kPivotAngles{0.0f, 90.0f, 90.0f};
 constexpr float kKnittingCameraDistance = 9.0f;
 constexpr float kKnittingFieldOfView = 60.0f;
-// The map's HUD from the top of the safe area: the totals, the side buttons' first row and the map
-// button with its progress bar; from the bottom: the upgrade bar and the sell buttons above it.
-constexpr float kMapTopClearance = 430.0f;
+// The map's HUD from the top of the safe area: its top rows and the speed-up hint's band; from the
+// bottom: the upgrade bar and the sell buttons above it.
+constexpr float kMapTopClearance = kHudTopRows + kSpeedUpHintBand;
 constexpr float kMapBottomClearance = 545.0f;
 constexpr float kMapSideMargin = 24.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
