@@ -293,14 +293,17 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   GameObject& list = Hidden(ui::FullPanel(panel, "MyDress"));
   ui::AddImage(list, "dim", Color{0, 0, 0, 0.75f});
   auto& dress = list.AddComponent<UIMyDress>();
-  // The dimming covers the whole screen; the list keeps to its safe area, under the totals.
+  // The dimming covers the whole screen; the list keeps to its safe area, under the totals, on a window
+  // like the map's lists.
   GameObject& safe = ui::SafePanel(list, "Safe");
+  GameObject& window = ui::Panel(safe, "Window", kCenter, {0, -20}, {1000, 1520});
+  ui::AddImage(window, "panel").raycastTarget = false;
   // Narrow enough to keep clear of the close button beside it.
-  PlainLabel(safe, "Title", "UIMyDress.Title", kTop, {0, -300}, {680, 120}, 80, "MY KNITS");
-  ui::MakeButton(safe, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
+  PlainLabel(window, "Title", "UIMyDress.Title", kTop, {0, -90}, {680, 110}, 72, "MY KNITS");
+  ui::MakeButton(window, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-60, -60}, {110, 110}, "button_close",
                  [&dress] { dress.OnClick_Exit(); });
   // Five rows fit under the title on the shortest safe area (a landscape phone's).
-  GameObject& grid = ui::Panel(safe, "Items", kCenter, {0, -90}, {960, 1300});
+  GameObject& grid = ui::Panel(window, "Items", kTop, {0, -180 - 650}, {960, 1300});
   dress.UIMyDressParent = &grid;
   constexpr int kPerRow = 3;
   constexpr float kStep = 300.0f;
