@@ -60,6 +60,8 @@ Prefab InputReelPrefab() {
             label.transform().setLocalPosition(Vec3(0.0f, 0.5f, kPriceLabelOutward));
             auto& text = label.AddComponent<Text>();
             text.fontSize = kPriceLabelSize;  // world units
+            // Named for the layout check, which then keeps them off each other and off the HUD.
+            text.driverName = "InputReel.TxtPrice";
             auto& fixer = label.AddComponent<RotationFixer>();
             fixer.Text = &text;
             label.SetActive(false);
