@@ -5,7 +5,7 @@
   var status = document.getElementById('status');
   var started = performance.now();
 
-  // A short line over the game that goes by itself.
+  // A short line in the top band that goes by itself.
   function notice(text) {
     var note = document.createElement('div');
     note.className = 'notice';

@@ -270,10 +270,13 @@ void BuildAutoClickBadges(GameObject& panel, MenuGame& menu) {
       &ui::Label(panel, "TxtAutoClick", "MenuGame.TxtAutoClick", kRight, {-130, 230}, {220, 50}, 34);
 }
 
+// In its own band under the top rows, narrow enough to pass between the side buttons and the knitting
+// button's arrow.
 GameObject& Hint(GameObject& panel, std::string name, std::string text, std::string sprite) {
-  GameObject& hint = ui::Panel(panel, std::move(name), kBottom, {0, 780}, {720, 120});
-  Picture(hint, "Hand", {0.0f, 0.5f}, {70, 0}, {110, 110}, std::move(sprite));
-  ui::Label(hint, "Text", "", kCenter, {50, 0}, {600, 100}, 56, std::move(text));
+  GameObject& hint =
+      ui::Panel(panel, std::move(name), kTop, {0, -(kHudTopRows + kSpeedUpHintBand * 0.5f)}, {520, 80});
+  Picture(hint, "Hand", {0.0f, 0.5f}, {38, 0}, {76, 76}, std::move(sprite));
+  ui::Label(hint, "Text", "", kCenter, {38, 0}, {440, 76}, 44, std::move(text));
   return hint;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/HudContent.h"
 #include "content/KnitGarments.h"
 #include "content/MapContent.h"
 #include "content/RopeMaterials.h"
@@ -58,9 +59,9 @@ constexpr float kMainCameraFieldOfView = 39.0f;
 const Vec3 kPivotAngles{0.0f, 90.0f, 90.0f};
 constexpr float kKnittingCameraDistance = 9.0f;
 constexpr float kKnittingFieldOfView = 60.0f;
-// The map's HUD from the top of the safe area: the totals, the side buttons' first row and the map
-// button with its progress bar; from the bottom: the upgrade bar and the sell buttons above it.
-constexpr float kMapTopClearance = 430.0f;
+// The map's HUD from the top of the safe area: its top rows and the speed-up hint's band; from the
+// bottom: the upgrade bar and the sell buttons above it.
+constexpr float kMapTopClearance = kHudTopRows + kSpeedUpHintBand;
 constexpr float kMapBottomClearance = 545.0f;
 constexpr float kMapSideMargin = 24.0f;
 constexpr float kScreenAspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
@@ -292,14 +293,17 @@ void BuildGarmentPanel(GameObject& panel, MenuKnitting& menu) {
   GameObject& list = Hidden(ui::FullPanel(panel, "MyDress"));
   ui::AddImage(list, "dim", Color{0, 0, 0, 0.75f});
   auto& dress = list.AddComponent<UIMyDress>();
-  // The dimming covers the whole screen; the list keeps to its safe area, under the totals.
+  // The dimming covers the whole screen; the list keeps to its safe area, under the totals, on a window
+  // like the map's lists.
   GameObject& safe = ui::SafePanel(list, "Safe");
+  GameObject& window = ui::Panel(safe, "Window", kCenter, {0, -20}, {1000, 1520});
+  ui::AddImage(window, "panel").raycastTarget = false;
   // Narrow enough to keep clear of the close button beside it.
-  PlainLabel(safe, "Title", "UIMyDress.Title", kTop, {0, -300}, {680, 120}, 80, "MY KNITS");
-  ui::MakeButton(safe, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-90, -300}, {130, 130}, "button_close",
+  PlainLabel(window, "Title", "UIMyDress.Title", kTop, {0, -90}, {680, 110}, 72, "MY KNITS");
+  ui::MakeButton(window, "Exit", "UIMyDress.OnClick_Exit", kTopRight, {-60, -60}, {110, 110}, "button_close",
                  [&dress] { dress.OnClick_Exit(); });
   // Five rows fit under the title on the shortest safe area (a landscape phone's).
-  GameObject& grid = ui::Panel(safe, "Items", kCenter, {0, -90}, {960, 1300});
+  GameObject& grid = ui::Panel(window, "Items", kTop, {0, -180 - 650}, {960, 1300});
   dress.UIMyDressParent = &grid;
   constexpr int kPerRow = 3;
   constexpr float kStep = 300.0f;

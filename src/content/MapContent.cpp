@@ -226,9 +226,14 @@ std::vector<Vec3> MapFramePoints() {
   }
   points.emplace_back(0.0f, kRotorTop + 0.8f, 0.0f);
   const Vec3 reel(0.0f, kRotorTop + 3.0f, -0.4f);
+  // The spool's round flanges, not the box round them: the box's far corners would stand above the
+  // spool as the camera looks down on it and take room from the HUD's bands.
   for (const float x : {-kOutputReelHalfLength, kOutputReelHalfLength})
-    for (const float y : {-kOutputReelRadius, kOutputReelRadius})
-      for (const float z : {-kOutputReelRadius, kOutputReelRadius}) points.push_back(reel + Vec3(x, y, z));
+    for (int i = 0; i < kAround; ++i) {
+      const float a = glm::radians(360.0f / kAround * static_cast<float>(i));
+      points.push_back(reel +
+                       Vec3(x, std::cos(a), std::sin(a)) * Vec3(1.0f, kOutputReelRadius, kOutputReelRadius));
+    }
   // The labels' centres: the roll value under the spool, in front of the incoming rope, and the income
   // 0.6 up, 0.9 out from the ring; they are about one font size (0.3) high.
   const Vec3 rollValue = reel + Vec3(0.0f, -1.0f, -0.6f);

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kRopeTypeCount = 12;
 constexpr float kStrandLength = 2.2f;
+constexpr float kPriceLabelSize = 0.16f;
+constexpr float kPriceLabelOutward = 0.3f;
 
 MeshRenderer& AddRenderer(GameObject& object, std::string mesh, int slots) {
   auto& renderer = object.AddComponent<MeshRenderer>();
@@ -53,9 +55,13 @@ Prefab InputReelPrefab() {
               reel.ObjReels.push_back(&skin);
             }
             GameObject& label = bottom.CreateChild("PriceLabel");
-            label.transform().setLocalPosition(Vec3(0.0f, 0.55f, 0.0f));
+            // Twelve reels stand 0.63 apart round the ring: a label narrower than that, and a little
+            // outside its reel, leaves a gap to its neighbours' (and keeps off the reels behind it).
+            label.transform().setLocalPosition(Vec3(0.0f, 0.5f, kPriceLabelOutward));
             auto& text = label.AddComponent<Text>();
-            text.fontSize = 0.2f;  // world units
+            text.fontSize = kPriceLabelSize;  // world units
+            // Named for the layout check, which then keeps them off each other and off the HUD.
+            text.driverName = "InputReel.TxtPrice";
             auto& fixer = label.AddComponent<RotationFixer>();
             fixer.Text = &text;
             label.SetActive(false);

@@ -39,6 +39,9 @@ constexpr double kYear = 365 * kDay;
 constexpr double kLevelCap = 100000;
 // Every map's ring has twelve slots.
 constexpr double kSlotsPerMap = 12;
+// The game notes every few seconds (5) that the player is on screen, and a map change restarts it: an
+// absence shorter than this is no absence but a map change, so no remote minimum may go below it.
+constexpr double kShortestAbsence = 10;
 
 // Every remote key, in the order it is requested: kind, default, the range the game can play with, field.
 // Prices and gains start at zero or above and grow with the level (an exponent below 1 would make a
@@ -126,7 +129,7 @@ constexpr M::RemoteValue kRemoteValues[] = {
     {"OfflineEarningsEnabled", RemoteKind::Bool, 0, 0, 1, &M::OfflineEarningsEnabled},
     {"OfflineEarningsShare", RemoteKind::Float, 0.5, 0, 1, &M::OfflineEarningsShare},
     {"OfflineEarningsCapHours", RemoteKind::Float, 2, 0, 720, &M::OfflineEarningsCapHours},
-    {"OfflineEarningsMinSeconds", RemoteKind::Int, 60, 0, kDay, &M::OfflineEarningsMinSeconds},
+    {"OfflineEarningsMinSeconds", RemoteKind::Int, 60, kShortestAbsence, kDay, &M::OfflineEarningsMinSeconds},
     {"MapChainEnabled", RemoteKind::Bool, 0, 0, 1, &M::MapChainEnabled},
     {"MapRopeLimitGrowth", RemoteKind::Float, 2, 1, 100, &M::MapRopeLimitGrowth},
 };

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 
 #include "bonus/OfflineEarnings.h"
+#include "frame/CoinManager.h"
 #include "frame/OfflineEarningsRule.h"
 #include "frame/TextUtility.h"
 #include "rope/InputReelGroup.h"
@@ -172,6 +173,37 @@ TEST_F(OfflineEarningsTest, TheCapHoldsAndAClockSetBackPaysNothing) {
   EXPECT_EQ(s["money"].get<float>(), after);
   EXPECT_TRUE(Logged("the clock went back", from));
 }
+
+// A map change reloads the scene and starts the game again a moment after it was last seen. A remote
+// minimum below what the game can tell from being on screen (it notes that every few seconds) is refused,
+// so no minimum makes a map change look like coming back; a real absence still pays.
+class OfflineEarningsMinimumTest : public OfflineEarningsTest,
+                                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OfflineEarningsMinimumTest, AMapChangeIsNoAbsence) {
+  BootWith(std::string(R"({"OfflineEarningsEnabled": true, "IsNewMapEnable": true, "NewMapRopeLimit": 100,
+                            "NewMapButtonShowLevel": 0, "OfflineEarningsMinSeconds": )") +
+           GetParam() + "}");
+  AddReels({3, 3, 2});
+  // Seen with this ring's income, then a few seconds more, and on to map 1 and back.
+  Run("advance 9.5");
+  CoinManager::Instance->AddRope(150);
+  Menu().RefreshUpgrades();
+  ASSERT_EQ(Run("press MenuGame.OnClick_NextMap")["ok"], true);
+  Run("advance 4.5");
+  ASSERT_EQ(State()["map"], 1);
+  ASSERT_EQ(Run("press MenuGame.OnClick_PreviousMap")["ok"], true);
+  Run("advance 1");
+  auto s = State();
+  ASSERT_EQ(s["map"], 0);
+  EXPECT_TRUE(s["popup"].is_null()) << s["popup"].dump();
+  EXPECT_TRUE(s["offline"].is_null());
+  ASSERT_EQ(Run("restart 600")["ok"], true);
+  Run("advance 0.5");
+  EXPECT_FALSE(State()["offline"].is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteMinimums, OfflineEarningsMinimumTest, ::testing::Values("0", "1", "5", "10"));
 
 }  // namespace
 }  // namespace lumora

@@ -101,8 +101,8 @@ TEST_P(LayoutCheckTest, TheMapHudFitsTheSafeAreaWithNothingOnTopOfAnything) {
         "UIBonusButtonItem[3].OnClick", "UIGiftButton.OnTapButton"})
     EXPECT_TRUE(state["buttons"].contains(name)) << name << " in " << state["buttons"].dump();
   for (const char* name :
-       {"OutputReelController.TxtCurrentMoney", "InputReelGroup.TxtPerSec", "MenuGame.TxtNewMapFill",
-        "MenuGlobals.txtGold", "MenuGame.UpgradeButtons[2].TxtPrice"})
+       {"OutputReelController.TxtCurrentMoney", "InputReelGroup.TxtPerSec", "InputReel.TxtPrice",
+        "MenuGame.TxtNewMapFill", "MenuGlobals.txtGold", "MenuGame.UpgradeButtons[2].TxtPrice"})
     EXPECT_TRUE(state["labels"].contains(name)) << name << " in " << state["labels"].dump();
   ExpectClean("map");
 

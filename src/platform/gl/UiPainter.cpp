@@ -210,8 +210,9 @@ void UiPainter::PaintAdOverlay(const AdOverlay& overlay) {
   batch_.Box(card, Color::FromHex(0x6A4CE0), 40.0f, 0.5f);
   batch_.Box(Inset(card, 24.0f), Color::FromHex(0x35238F), 28.0f, -0.3f);
   Write("TEST AD", Rect{card.x, card.y + card.height - 200, card.width, 120}, 104, Color{1, 1, 1, 1});
-  Write(overlay.Placement(), Rect{card.x + 40, card.y + card.height - 290, card.width - 80, 70}, 42,
-        Color::FromHex(0xC9C2FF));
+  // The placement is a name for logs and analytics, not for the player.
+  Write("WATCH TO THE END FOR YOUR REWARD",
+        Rect{card.x + 40, card.y + card.height - 290, card.width - 80, 70}, 40, Color::FromHex(0xC9C2FF));
   const Vec2 centre{w * 0.5f, card.y + 330.0f};
   const float progress = static_cast<float>(std::min(1.0, overlay.Elapsed() / AdOverlay::kCountdownSeconds));
   batch_.Circle(centre, 150.0f, Color{1, 1, 1, 0.12f}, 26.0f);
