@@ -147,7 +147,7 @@ bool DesktopClient::Start() {
     startFailure_ = eStartFailure::RENDERER;
     return false;
   }
-  look_.Attach(*renderer_);
+  renderer_->SetLook(&look_);
   Boot();
   return true;
 }

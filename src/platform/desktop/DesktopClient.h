@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "content/GameLook.h"
 #include "engine/Math.h"
 #include "platform/desktop/ClientOptions.h"
 #include "platform/gl/FramePacer.h"
-#include "platform/gl/GameLook.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -139,7 +139,7 @@ bool WebClient::CreateContext() {
   FitCanvas();
   renderer_ = std::make_unique<GlRenderer>();
   if (!renderer_->Initialize()) return false;
-  look_.Attach(*renderer_);
+  renderer_->SetLook(&look_);
   return true;
 }
 

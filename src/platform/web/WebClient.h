@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "content/GameLook.h"
 #include "engine/Math.h"
 #include "engine/ui/CanvasScreen.h"
-#include "platform/gl/GameLook.h"
 
 namespace lumora {
 
