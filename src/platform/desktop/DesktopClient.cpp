@@ -147,7 +147,6 @@ bool DesktopClient::Start() {
     startFailure_ = eStartFailure::RENDERER;
     return false;
   }
-  renderer_->SetLook(&look_);
   Boot();
   return true;
 }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "content/GameLook.h"
 #include "engine/Math.h"
 #include "platform/desktop/ClientOptions.h"
 #include "platform/gl/FramePacer.h"
@@ -108,7 +107,6 @@ class DesktopClient {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<ClientScene> session_;
-  GameLook look_;
   FramePacer pacer_;
   double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise
   uint64_t frames_ = 0;

@@ -20,6 +20,7 @@ namespace lumora {
 
 ClientScene::ClientScene(Parts parts) : parts_(parts) {
   parts_.platform.SetRenderer(&parts_.renderer);
+  parts_.renderer.SetLook(&look_);
   parts_.platform.Install();
   scene_ = std::make_unique<Scene>("Main", BuildMainScene);
   input_ = std::make_unique<UIInput>(*scene_);
@@ -31,6 +32,7 @@ ClientScene::ClientScene(Parts parts) : parts_(parts) {
 ClientScene::~ClientScene() {
   input_.reset();
   parts_.renderer.SetScene(nullptr);
+  parts_.renderer.SetLook(nullptr);
   scene_.reset();
   parts_.platform.SetRenderer(nullptr);
 }

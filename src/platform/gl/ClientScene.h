@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/GameLook.h"
 #include "engine/Math.h"
 #include "platform/gl/GlRenderer.h"
 
@@ -64,6 +65,7 @@ class ClientScene {
 
  private:
   Parts parts_;
+  GameLook look_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UIInput> input_;
   uint64_t loads_ = 0;

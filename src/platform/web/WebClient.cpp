@@ -139,7 +139,6 @@ bool WebClient::CreateContext() {
   FitCanvas();
   renderer_ = std::make_unique<GlRenderer>();
   if (!renderer_->Initialize()) return false;
-  renderer_->SetLook(&look_);
   return true;
 }
 

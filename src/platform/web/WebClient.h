@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/GameLook.h"
 #include "engine/Math.h"
 #include "engine/ui/CanvasScreen.h"
 
@@ -95,7 +94,6 @@ class WebClient {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<WebPlatform> platform_;
   std::unique_ptr<ClientScene> session_;
-  GameLook look_;
   int drawableWidth_ = 1;
   int drawableHeight_ = 1;
   double cssWidth_ = 1.0;
