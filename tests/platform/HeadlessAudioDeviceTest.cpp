@@ -118,5 +118,26 @@ TEST(HeadlessAudioDevice, RecordsPlaysAndRefusesBadInput) {
   EXPECT_EQ(plays[2].volume, 0.0f);
 }
 
+// The device knows no clip until the game hands it a table; then each voice lasts its row's length.
+TEST(HeadlessAudioDevice, PlaysOnlyFromTheTableItWasHanded) {
+  HeadlessAudioDevice audio;
+  test::LogWatch log;
+  audio.Play(0, GameClip::Pop, 1.0f);
+  EXPECT_FALSE(audio.IsPlaying(0));
+  EXPECT_EQ(log.CountContaining("audio: unknown clip 2"), 1u) << log.All();
+
+  constexpr AudioClip kTable[] = {{"Short", 0.1, nullptr}, {"Long", 0.5, nullptr}};
+  audio.LoadClips(kTable);
+  audio.Play(0, AudioClipId{0}, 1.0f);
+  audio.Play(1, AudioClipId{1}, 1.0f);
+  audio.Play(2, AudioClipId{2}, 1.0f);
+  audio.Advance(0.2);
+  EXPECT_FALSE(audio.IsPlaying(0));
+  EXPECT_TRUE(audio.IsPlaying(1));
+  EXPECT_FALSE(audio.IsPlaying(2));
+  EXPECT_EQ(audio.Plays().size(), 2u);
+  EXPECT_EQ(log.CountContaining("audio: unknown clip 2"), 2u) << log.All();
+}
+
 }  // namespace
 }  // namespace lumora
