@@ -8,9 +8,9 @@
 #include "bonus/RateUs.h"
 #include "bonus/UIBaseBonusFullPopup.h"
 #include "engine/GameObject.h"
-#include "engine/services/AudioClips.h"
 #include "engine/ui/Graphics.h"
 #include "meta/TutorialManager.h"
+#include "presentation/GameClips.h"
 #include "ui/MenuGame.h"
 #include "ui/UIUpgradeItem.h"
 
@@ -86,7 +86,7 @@ void AddHudState(Json& state, const RecentRecords<AudioPlay>* sounds,
   // Reporting moves the marks on: sounds not asked for are reported by a later state that asks.
   if (sounds && want("sounds"))
     state["sounds"] = Since(*sounds, marks.sounds, [](const AudioPlay& play) {
-      return Json{{"clip", std::string(ClipName(play.clip))}, {"volume", play.volume}};
+      return Json{{"clip", std::string(ClipName(GameClips(), play.clip))}, {"volume", play.volume}};
     });
   if (pulses && want("haptics"))
     state["haptics"] =

@@ -17,6 +17,10 @@ void MainLevelManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+int MainLevelManager::ActiveRopeSystemIndex() const {
+  return ActiveRopeSystem ? ActiveRopeSystem->Index() : -1;
+}
+
 void MainLevelManager::Initialize() {
   RopeSystems.clear();
   if (LevelsParent) LevelsParent->GetComponentsInChildren<RopeSystemController>(RopeSystems, true);

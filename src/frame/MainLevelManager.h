@@ -28,6 +28,8 @@ class MainLevelManager final : public Component {
 
   eSystem ActiveSystem() const { return activeSystem_; }
   int RopeSystemCount() const { return static_cast<int>(RopeSystems.size()); }
+  // The started map's index, or -1 before one starts.
+  int ActiveRopeSystemIndex() const;
 
   GameObject* LevelsParent = nullptr;
   std::vector<RopeSystemController*> RopeSystems;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <random>
 
+#include "engine/SeededRandom.h"
 #include "frame/CoinManager.h"
 #include "frame/GameManager.h"
 #include "meta/RankRule.h"
-#include "presentation/SeededRandom.h"
 
 namespace lumora {
 

@@ -5,6 +5,7 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/Services.h"
 #include "frame/CoinManager.h"
+#include "monetisation/AttributionTokens.h"
 #include "persistence/PrefUtility.h"
 
 namespace lumora {
@@ -142,25 +143,8 @@ void EventManager::LevelCompleted(int level) {
   if (services.analytics) services.analytics->LevelCompleted(level);
   const DeploymentSettings* s = services.settings;
   if (!s || !services.attribution) return;
-  const std::string* token = nullptr;
-  switch (level) {
-    case 2:
-      token = &s->tokenLevel2;
-      break;
-    case 3:
-    case 6:
-      token = &s->tokenLevel3And6;
-      break;
-    case 4:
-      token = &s->tokenLevel4;
-      break;
-    case 5:
-      token = &s->tokenLevel5;
-      break;
-    default:
-      return;
-  }
-  services.attribution->TrackEvent(*token);
+  const std::string_view token = AttributionTokenFor(level, *s);
+  if (!token.empty()) services.attribution->TrackEvent(token);
 }
 
 void EventManager::QuilloTransactionEvent() {

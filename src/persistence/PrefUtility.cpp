@@ -11,7 +11,6 @@
 #include "engine/services/Services.h"
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
-#include "rope/RopeSystemController.h"
 
 namespace lumora {
 namespace {
@@ -215,9 +214,7 @@ void PrefUtility::SetMapLevel(int32_t level) {
 }
 
 int32_t PrefUtility::ActiveMapIndex() {
-  const MainLevelManager* levels = MainLevelManager::Instance;
-  if (!levels || !levels->ActiveRopeSystem) return -1;
-  return levels->ActiveRopeSystem->Index();
+  return MainLevelManager::Instance ? MainLevelManager::Instance->ActiveRopeSystemIndex() : -1;
 }
 
 std::string PrefUtility::PrefixToMap(std::string_view key, int32_t mapIndex) {

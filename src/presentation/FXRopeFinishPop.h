@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Effects.h"
 #include "engine/Math.h"
-#include "presentation/SeededRandom.h"
+#include "engine/SeededRandom.h"
 
 namespace lumora {
 

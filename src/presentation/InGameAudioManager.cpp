@@ -1,5 +1,7 @@
 #include "presentation/InGameAudioManager.h"
 
+#include "engine/services/PresentationServices.h"
+#include "engine/services/Services.h"
 #include "persistence/PrefUtility.h"
 #include "presentation/AudioSource.h"
 
@@ -7,6 +9,7 @@ namespace lumora {
 
 void InGameAudioManager::Awake() {
   Instance = this;
+  if (AudioDevice* audio = Services::Current().audio) audio->LoadClips(GameClips());
 }
 
 void InGameAudioManager::OnDestroy() {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/Component.h"
-#include "engine/services/PresentationServices.h"
+#include "presentation/GameClips.h"
 
 namespace lumora {
 
@@ -21,12 +21,13 @@ class InGameAudioManager final : public Component {
   static constexpr float kIncomeUpgradeVolume = 0.3f;
 
   std::array<AudioSource*, 3> source{};
-  AudioClipId Whoosh = AudioClipId::Whoosh;
-  AudioClipId SellRools = AudioClipId::SellRools;
-  AudioClipId Pop = AudioClipId::Pop;
-  AudioClipId MergeWhoosh = AudioClipId::MergeWhoosh;
-  AudioClipId IncomeUpgrade = AudioClipId::IncomeUpgrade;
+  AudioClipId Whoosh = GameClip::Whoosh;
+  AudioClipId SellRools = GameClip::SellRools;
+  AudioClipId Pop = GameClip::Pop;
+  AudioClipId MergeWhoosh = GameClip::MergeWhoosh;
+  AudioClipId IncomeUpgrade = GameClip::IncomeUpgrade;
 
+  // Hands the device the game's clip table, so it is ready before anything plays.
   void Awake() override;
   void OnDestroy() override;
 

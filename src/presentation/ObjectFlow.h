@@ -6,8 +6,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Prefab.h"
+#include "engine/SeededRandom.h"
 #include "presentation/ObjectPool.h"
-#include "presentation/SeededRandom.h"
 
 namespace lumora {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "content/GameLook.h"
 #include "engine/Math.h"
 
 namespace lumora {
@@ -83,11 +84,14 @@ class GameSession {
   Scene& scene() { return *scene_; }
   UIInput& input() { return *input_; }
   PlatformServices& platform() { return *platform_; }
+  // How the game wants its scene drawn, for a host with a renderer.
+  const SceneLook& look() const { return look_; }
 
  private:
   void TearDown();
 
   Options options_;
+  GameLook look_;
   std::unique_ptr<PlatformServices> platform_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UIInput> input_;

@@ -10,6 +10,7 @@
 #include "frame/CoinManager.h"
 #include "monetisation/AdvertisingManager.h"
 #include "monetisation/EventManager.h"
+#include "presentation/GameClips.h"
 #include "support/GameFixture.h"
 
 namespace lumora {
@@ -65,7 +66,7 @@ TEST_F(BoundedRecordsTest, SoundsPulsesAndPlacementsStayBoundedAndAreReportedOnc
   State();  // the report starts from here
   const size_t plays = HeadlessAudioDevice::kKeptPlays + 100;
   for (size_t i = 0; i < plays; ++i) {
-    audio.Play(0, AudioClipId::Pop, 1.0f);
+    audio.Play(0, GameClip::Pop, 1.0f);
     haptics.Play(HapticPreset::LightImpact);
   }
   EXPECT_EQ(audio.Plays().size(), HeadlessAudioDevice::kKeptPlays);
@@ -73,7 +74,7 @@ TEST_F(BoundedRecordsTest, SoundsPulsesAndPlacementsStayBoundedAndAreReportedOnc
   auto s = State();
   EXPECT_EQ(s["sounds"].size(), HeadlessAudioDevice::kKeptPlays) << "what was kept since the last report";
   EXPECT_EQ(s["haptics"].size(), RecordingHaptics::kKeptPulses);
-  audio.Play(1, AudioClipId::Whoosh, 0.5f);
+  audio.Play(1, GameClip::Whoosh, 0.5f);
   s = State();
   ASSERT_EQ(s["sounds"].size(), 1u);
   EXPECT_EQ(s["sounds"][0]["clip"], "Whoosh");

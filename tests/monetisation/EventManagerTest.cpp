@@ -75,17 +75,10 @@ TEST_F(EventManagerTest, PublisherEventsCarryTheBalanceWhereTheyShould) {
 
 TEST_F(EventManagerTest, LevelCompletedSendsAttributionTokensForLevelsTwoToSix) {
   EventManager& em = *EventManager::Instance;
-  const DeploymentSettings& s = game().platform().Settings();
   struct Case {
     int level;
     std::string token;
-  } cases[] = {{2, s.tokenLevel2},
-               {3, s.tokenLevel3And6},
-               {4, s.tokenLevel4},
-               {5, s.tokenLevel5},
-               {6, s.tokenLevel3And6},
-               {7, ""},
-               {1, ""}};
+  } cases[] = {{2, "a1b2c3"}, {3, "d4e5f6"}, {4, "g7h8i9"}, {5, "j0k1l2"}, {6, "d4e5f6"}, {7, ""}, {1, ""}};
   for (const Case& c : cases) {
     const size_t from = Events().size();
     em.LevelCompleted(c.level);

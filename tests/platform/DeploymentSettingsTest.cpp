@@ -18,10 +18,7 @@ class DeploymentSettingsTest : public ::testing::Test {
     EXPECT_EQ(s.appKey, d.appKey);
     EXPECT_EQ(s.gameId, d.gameId);
     EXPECT_EQ(s.gameSecret, d.gameSecret);
-    EXPECT_EQ(s.tokenLevel2, d.tokenLevel2);
-    EXPECT_EQ(s.tokenLevel3And6, d.tokenLevel3And6);
-    EXPECT_EQ(s.tokenLevel4, d.tokenLevel4);
-    EXPECT_EQ(s.tokenLevel5, d.tokenLevel5);
+    EXPECT_EQ(s.tokens, d.tokens);
     EXPECT_EQ(s.rateUsLink, d.rateUsLink);
     EXPECT_EQ(s.shareLink, d.shareLink);
     EXPECT_EQ(s.adUnavailableShare, d.adUnavailableShare);
@@ -45,10 +42,11 @@ TEST_F(DeploymentSettingsTest, ReadsEveryField) {
   EXPECT_EQ(s.appKey, "0f9e8d7c6");
   EXPECT_EQ(s.gameId, "prod-id");
   EXPECT_EQ(s.gameSecret, "prod-secret");
-  EXPECT_EQ(s.tokenLevel2, "aaaaa1");
-  EXPECT_EQ(s.tokenLevel3And6, "bbbbb2");
-  EXPECT_EQ(s.tokenLevel4, "ccccc3");
-  EXPECT_EQ(s.tokenLevel5, "ddddd4");
+  const decltype(s.tokens) tokens = {{"tokenLevel2", "aaaaa1"},
+                                     {"tokenLevel3And6", "bbbbb2"},
+                                     {"tokenLevel4", "ccccc3"},
+                                     {"tokenLevel5", "ddddd4"}};
+  EXPECT_EQ(s.tokens, tokens);
   EXPECT_EQ(s.rateUsLink, "https://rate.invalid");
   EXPECT_EQ(s.shareLink, "https://share.invalid");
   EXPECT_EQ(s.adUnavailableShare, 0.25);
@@ -84,10 +82,7 @@ TEST_F(DeploymentSettingsTest, BadFieldKeepsItsDefaultAndNamesTheKey) {
     EXPECT_EQ(s.appKey, expected.appKey);
     EXPECT_EQ(s.gameId, expected.gameId);
     EXPECT_EQ(s.shareLink, expected.shareLink);
-    EXPECT_EQ(s.tokenLevel2, expected.tokenLevel2);
-    EXPECT_EQ(s.tokenLevel3And6, expected.tokenLevel3And6);
-    EXPECT_EQ(s.tokenLevel4, expected.tokenLevel4);
-    EXPECT_EQ(s.tokenLevel5, expected.tokenLevel5);
+    EXPECT_TRUE(s.tokens.empty());
     EXPECT_EQ(s.rateUsLink, expected.rateUsLink);
     EXPECT_EQ(s.adUnavailableShare, expected.adUnavailableShare);
     ASSERT_EQ(log.Count(), 1u) << log.All();

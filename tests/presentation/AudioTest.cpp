@@ -41,11 +41,11 @@ TEST_F(AudioTest, ShortcutsPlayTheirClipAtTheirVolume) {
     float volume;
   };
   const Case cases[] = {
-      {[](InGameAudioManager& m) { m.PlayWhoosh(); }, AudioClipId::Whoosh, 0.5f},
-      {[](InGameAudioManager& m) { m.PlaySell(); }, AudioClipId::SellRools, 0.35f},
-      {[](InGameAudioManager& m) { m.PlayPop(); }, AudioClipId::Pop, 0.4f},
-      {[](InGameAudioManager& m) { m.PlayMergeWhoosh(); }, AudioClipId::MergeWhoosh, 0.25f},
-      {[](InGameAudioManager& m) { m.PlayIncomeUpgrade(); }, AudioClipId::IncomeUpgrade, 0.3f},
+      {[](InGameAudioManager& m) { m.PlayWhoosh(); }, GameClip::Whoosh, 0.5f},
+      {[](InGameAudioManager& m) { m.PlaySell(); }, GameClip::SellRools, 0.35f},
+      {[](InGameAudioManager& m) { m.PlayPop(); }, GameClip::Pop, 0.4f},
+      {[](InGameAudioManager& m) { m.PlayMergeWhoosh(); }, GameClip::MergeWhoosh, 0.25f},
+      {[](InGameAudioManager& m) { m.PlayIncomeUpgrade(); }, GameClip::IncomeUpgrade, 0.3f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.clip));
@@ -64,16 +64,16 @@ TEST_F(AudioTest, FirstFreeSourceTakesTheSoundAndAFourthIsDropped) {
   manager->PlaySell();
   manager->PlayIncomeUpgrade();
   EXPECT_EQ(audio.plays, 3);
-  EXPECT_EQ(sources[0]->clip, AudioClipId::Whoosh);
-  EXPECT_EQ(sources[1]->clip, AudioClipId::Pop);
-  EXPECT_EQ(sources[2]->clip, AudioClipId::SellRools);
+  EXPECT_EQ(sources[0]->clip, GameClip::Whoosh);
+  EXPECT_EQ(sources[1]->clip, GameClip::Pop);
+  EXPECT_EQ(sources[2]->clip, GameClip::SellRools);
   for (AudioSource* s : sources) EXPECT_TRUE(s->isPlaying());
 
   Frames(30);
   for (AudioSource* s : sources) EXPECT_FALSE(s->isPlaying());
   manager->PlayMergeWhoosh();
-  EXPECT_EQ(sources[0]->clip, AudioClipId::MergeWhoosh);
-  EXPECT_EQ(sources[1]->clip, AudioClipId::Pop);
+  EXPECT_EQ(sources[0]->clip, GameClip::MergeWhoosh);
+  EXPECT_EQ(sources[1]->clip, GameClip::Pop);
 }
 
 TEST_F(AudioTest, SoundOffChangesNoSource) {
@@ -86,7 +86,7 @@ TEST_F(AudioTest, SoundOffChangesNoSource) {
   // The preference is read at every sound, not cached.
   PrefUtility::SetSoundState(true);
   manager->PlayPop();
-  EXPECT_EQ(sources[0]->clip, AudioClipId::Pop);
+  EXPECT_EQ(sources[0]->clip, GameClip::Pop);
 }
 
 TEST_F(AudioTest, DisabledFirstSourceSilencesThePlayer) {
@@ -100,8 +100,8 @@ TEST_F(AudioTest, MissingSourcesAreSkipped) {
   manager->source[1] = nullptr;
   manager->PlayPop();
   manager->PlayWhoosh();
-  EXPECT_EQ(sources[0]->clip, AudioClipId::Pop);
-  EXPECT_EQ(sources[2]->clip, AudioClipId::Whoosh);
+  EXPECT_EQ(sources[0]->clip, GameClip::Pop);
+  EXPECT_EQ(sources[2]->clip, GameClip::Whoosh);
   manager->source[0] = nullptr;
   manager->PlaySell();
   EXPECT_EQ(audio.plays, 2);

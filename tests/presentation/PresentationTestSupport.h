@@ -28,6 +28,7 @@ class TestAudioDevice final : public AudioDevice {
   static constexpr double kClipSeconds = 0.3;
 
   int VoiceCount() const override { return static_cast<int>(voices.size()); }
+  void LoadClips(AudioClipTable) override {}
   void Play(int voice, AudioClipId clip, float volume) override {
     voices[static_cast<size_t>(voice)] = {clip, volume, kClipSeconds};
     ++plays;

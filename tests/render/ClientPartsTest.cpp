@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/services/AudioClips.h"
 #include "platform/desktop/ClientOptions.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/gl/AdOverlay.h"
@@ -32,6 +31,7 @@
 #include "platform/gl/SpriteStyles.h"
 #include "platform/gl/TextLayout.h"
 #include "platform/gl/ViewFrustum.h"
+#include "presentation/GameClips.h"
 #include "support/Skips.h"
 #include "support/TempFolder.h"
 
@@ -281,29 +281,32 @@ TEST_F(AdvertisingTest, TheUnavailableShareTurnsThatShareOfRequestsAway) {
 TEST(ClipSynthTest, EveryClipLastsAsLongAsTheTableSaysAndNeverClicks) {
   constexpr int kRate = 48000;
   std::vector<std::vector<float>> clips;
-  for (int i = 0; i < kAudioClipCount; ++i) {
+  for (int i = 0; i < static_cast<int>(GameClips().size()); ++i) {
     const auto id = static_cast<AudioClipId>(i);
-    const std::vector<float> s = SynthesiseClip(id, kRate);
-    ASSERT_EQ(static_cast<double>(s.size()), std::round(ClipDurationSeconds(id) * kRate)) << ClipName(id);
+    const std::vector<float> s = SynthesiseClip(GameClips(), id, kRate);
+    ASSERT_EQ(static_cast<double>(s.size()), std::round(ClipDurationSeconds(GameClips(), id) * kRate))
+        << ClipName(GameClips(), id);
     float peak = 0.0f;
     for (float v : s) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(peak, 0.5f) << ClipName(id);
-    EXPECT_LE(peak, 0.81f) << ClipName(id);
-    EXPECT_LT(std::abs(s.front()), 0.01f) << ClipName(id);
-    EXPECT_LT(std::abs(s.back()), 0.01f) << ClipName(id);
-    for (const auto& other : clips) EXPECT_NE(other, s) << ClipName(id) << " sounds like another clip";
+    EXPECT_GT(peak, 0.5f) << ClipName(GameClips(), id);
+    EXPECT_LE(peak, 0.81f) << ClipName(GameClips(), id);
+    EXPECT_LT(std::abs(s.front()), 0.01f) << ClipName(GameClips(), id);
+    EXPECT_LT(std::abs(s.back()), 0.01f) << ClipName(GameClips(), id);
+    for (const auto& other : clips)
+      EXPECT_NE(other, s) << ClipName(GameClips(), id) << " sounds like another clip";
     clips.push_back(s);
   }
-  EXPECT_TRUE(SynthesiseClip(AudioClipId::None, kRate).empty());
-  EXPECT_TRUE(SynthesiseClip(static_cast<AudioClipId>(17), kRate).empty());
+  EXPECT_TRUE(SynthesiseClip(GameClips(), AudioClipId::None, kRate).empty());
+  EXPECT_TRUE(SynthesiseClip(GameClips(), static_cast<AudioClipId>(17), kRate).empty());
 }
 
 TEST(SdlAudioDeviceTest, WithoutAnOutputVoicesKeepTheClipsTime) {
   SdlAudioDevice audio(false);
+  audio.LoadClips(GameClips());
   ASSERT_FALSE(audio.HasOutput());
   EXPECT_EQ(audio.VoiceCount(), 3);
-  const double pop = ClipDurationSeconds(AudioClipId::Pop);
-  audio.Play(1, AudioClipId::Pop, 0.4f);
+  const double pop = ClipDurationSeconds(GameClips(), GameClip::Pop);
+  audio.Play(1, GameClip::Pop, 0.4f);
   EXPECT_TRUE(audio.IsPlaying(1));
   EXPECT_FALSE(audio.IsPlaying(0));
   audio.Advance(pop - 0.01);
@@ -311,12 +314,12 @@ TEST(SdlAudioDeviceTest, WithoutAnOutputVoicesKeepTheClipsTime) {
   audio.Advance(0.02);
   EXPECT_FALSE(audio.IsPlaying(1));
 
-  audio.Play(2, AudioClipId::Whoosh, 1.0f);
+  audio.Play(2, GameClip::Whoosh, 1.0f);
   audio.Play(2, AudioClipId::None, 1.0f);
   EXPECT_FALSE(audio.IsPlaying(2));
 
   const uint64_t mark = Log::NextNumber();
-  audio.Play(3, AudioClipId::Pop, 1.0f);
+  audio.Play(3, GameClip::Pop, 1.0f);
   audio.Play(0, static_cast<AudioClipId>(9), 1.0f);
   EXPECT_FALSE(audio.IsPlaying(0));
   EXPECT_EQ(Log::Since(mark).size(), 2u);
@@ -325,13 +328,15 @@ TEST(SdlAudioDeviceTest, WithoutAnOutputVoicesKeepTheClipsTime) {
 
 TEST(SdlAudioDeviceTest, TheMixerAddsVoicesAtTheirVolumes) {
   SdlAudioDevice audio(false);
+  audio.LoadClips(GameClips());
   std::vector<float> out(2048, 1.0f);
   audio.Mix(out.data(), static_cast<int>(out.size()));
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
 
   const auto loudness = [&](float volume) {
     SdlAudioDevice device(false);
-    device.Play(0, AudioClipId::SellRools, volume);
+    device.LoadClips(GameClips());
+    device.Play(0, GameClip::SellRools, volume);
     std::vector<float> mixed(4096);
     device.Mix(mixed.data(), static_cast<int>(mixed.size()));
     float sum = 0.0f;

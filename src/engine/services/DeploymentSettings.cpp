@@ -34,10 +34,6 @@ constexpr TextField kTextFields[] = {
     {"appKey", &DeploymentSettings::appKey, IsAppKey, "9 lowercase hex characters"},
     {"gameId", &DeploymentSettings::gameId, nullptr, ""},
     {"gameSecret", &DeploymentSettings::gameSecret, nullptr, ""},
-    {"tokenLevel2", &DeploymentSettings::tokenLevel2, IsToken, "6 lowercase letters or digits"},
-    {"tokenLevel3And6", &DeploymentSettings::tokenLevel3And6, IsToken, "6 lowercase letters or digits"},
-    {"tokenLevel4", &DeploymentSettings::tokenLevel4, IsToken, "6 lowercase letters or digits"},
-    {"tokenLevel5", &DeploymentSettings::tokenLevel5, IsToken, "6 lowercase letters or digits"},
     {"rateUsLink", &DeploymentSettings::rateUsLink, nullptr, ""},
     {"shareLink", &DeploymentSettings::shareLink, nullptr, ""},
 };
@@ -49,17 +45,29 @@ void KeepDefault(std::string_view key, std::string_view why) {
   Log::Error("settings: " + std::string(key) + " " + std::string(why) + "; keeping the default");
 }
 
-void ApplyText(DeploymentSettings& settings, const TextField& field, const Json& value) {
+// The checked text, or null (with a line) when it is not text of the field's shape.
+const std::string* CheckedText(std::string_view key, const Json& value, bool (*isValid)(std::string_view),
+                               std::string_view shape) {
   if (!value.is_string()) {
-    KeepDefault(field.key, std::string("must be text, found ") + value.type_name());
-    return;
+    KeepDefault(key, std::string("must be text, found ") + value.type_name());
+    return nullptr;
   }
   const auto& text = value.get_ref<const Json::string_t&>();
-  if (field.isValid && !field.isValid(text)) {
-    KeepDefault(field.key, "must be " + std::string(field.shape));
-    return;
+  if (isValid && !isValid(text)) {
+    KeepDefault(key, "must be " + std::string(shape));
+    return nullptr;
   }
-  settings.*field.field = text;
+  return &text;
+}
+
+void ApplyText(DeploymentSettings& settings, const TextField& field, const Json& value) {
+  if (const std::string* text = CheckedText(field.key, value, field.isValid, field.shape))
+    settings.*field.field = *text;
+}
+
+void ApplyToken(DeploymentSettings& settings, const std::string& key, const Json& value) {
+  if (const std::string* text = CheckedText(key, value, IsToken, "6 lowercase letters or digits"))
+    settings.tokens[key] = *text;
 }
 
 void ApplyShare(DeploymentSettings& settings, const Json& value) {
@@ -86,10 +94,19 @@ void ApplyField(DeploymentSettings& settings, const std::string& key, const Json
     ApplyShare(settings, value);
     return;
   }
+  if (key.starts_with(DeploymentSettings::kTokenPrefix)) {
+    ApplyToken(settings, key, value);
+    return;
+  }
   Log::Info("settings: unknown key " + TextForLog(key));
 }
 
 }  // namespace
+
+const std::string* DeploymentSettings::Token(std::string_view key) const {
+  const auto it = tokens.find(key);
+  return it == tokens.end() ? nullptr : &it->second;
+}
 
 DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file) {
   DeploymentSettings settings;

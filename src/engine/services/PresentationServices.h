@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/AudioClips.h"
+
 namespace lumora {
 
 enum class HapticPreset { LightImpact, RigidImpact };
@@ -16,21 +18,14 @@ class HapticsService {
   virtual void Play(HapticPreset preset) = 0;
 };
 
-// Clips are synthesised by the platform; the game names them by id.
-enum class AudioClipId : int {
-  None = -1,
-  Whoosh = 0,
-  SellRools = 1,
-  Pop = 2,
-  MergeWhoosh = 3,
-  IncomeUpgrade = 4
-};
-
 // Voices play one clip at a time; the game's audio sources map one to one onto voices.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual int VoiceCount() const = 0;
+  // The game's clips, which `Play` names by index; the table outlives the device. Loading the same table
+  // again changes nothing.
+  virtual void LoadClips(AudioClipTable clips) = 0;
   virtual void Play(int voice, AudioClipId clip, float volume) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   // Advances voices that have no real-time backend (headless) by dt seconds of real time.

@@ -142,7 +142,6 @@ bool DesktopClient::Start() {
     startFailure_ = eStartFailure::RENDERER;
     return false;
   }
-  look_.Attach(*renderer_);
   Boot();
   return true;
 }
@@ -168,7 +167,7 @@ void DesktopClient::Boot() {
   session_ = std::make_unique<GameSession>(std::move(session));
   session_->Start();
   view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics(), *renderer_,
-                                                         session_->scene(), session_->input()});
+                                                         session_->scene(), session_->look(), session_->input()});
 }
 
 void DesktopClient::Background() {

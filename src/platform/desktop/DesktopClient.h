@@ -9,7 +9,6 @@
 #include "engine/Math.h"
 #include "platform/desktop/ClientOptions.h"
 #include "platform/gl/FramePacer.h"
-#include "platform/gl/GameLook.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -104,7 +103,6 @@ class DesktopClient {
   std::unique_ptr<GameSession> session_;
   DesktopPlatform* platform_ = nullptr;  // the session's
   std::unique_ptr<ClientView> view_;
-  GameLook look_;
   FramePacer pacer_;
   double clock_ = 0.0;  // seconds: virtual in scripted runs, real otherwise
   uint64_t frames_ = 0;

@@ -26,12 +26,25 @@ const std::vector<float>& NoSamples() {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(bool openOutput) {
-  // Synthesis takes a while and no clip plays before the first frame, so it runs beside the boot.
-  synth_ = std::thread([this] {
-    for (int i = 0; i < kAudioClipCount; ++i)
-      clips_[static_cast<size_t>(i)] = SynthesiseClip(static_cast<AudioClipId>(i), kSampleRate);
-  });
   if (openOutput) OpenOutput();
+}
+
+void SdlAudioDevice::LoadClips(AudioClipTable clips) {
+  if (clips.data() == table_.data() && clips.size() == table_.size()) return;
+  WaitForClips();
+  {
+    // No voice may go on mixing a clip of the old table.
+    std::lock_guard lock(mutex_);
+    voices_.fill(Voice{});
+    table_ = clips;
+  }
+  // Synthesis takes a while and no clip plays before the first frame, so it runs beside the boot.
+  synth_ = std::thread([this, clips] {
+    std::vector<std::vector<float>> made(clips.size());
+    for (size_t i = 0; i < clips.size(); ++i)
+      made[i] = SynthesiseClip(clips, static_cast<AudioClipId>(static_cast<int>(i)), kSampleRate);
+    clips_ = std::move(made);
+  });
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -75,12 +88,12 @@ void SdlAudioDevice::WaitForClips() const {
 const std::vector<float>& SdlAudioDevice::ClipSamples(AudioClipId clip) const {
   WaitForClips();
   const int index = static_cast<int>(clip);
-  if (index < 0 || index >= kAudioClipCount) return NoSamples();
+  if (index < 0 || static_cast<size_t>(index) >= clips_.size()) return NoSamples();
   return clips_[static_cast<size_t>(index)];
 }
 
 void SdlAudioDevice::Play(int voice, AudioClipId clip, float volume) {
-  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, clip, volume);
+  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, table_, clip, volume);
   if (!request) return;
   WaitForClips();
   std::lock_guard lock(mutex_);

@@ -12,7 +12,8 @@
 namespace lumora {
 
 // Three voices mixed into the default sound output. The clips are synthesised on a thread of their own
-// when the device is made; the first play (or look at a clip) waits for them.
+// when the game hands over its table (before its first frame); the first play (or look at a clip) waits
+// for them.
 // Without an output (none asked for, none available) it is silent and its voices keep time through
 // Advance, as the headless device does, so the game hears the same "is playing" either way.
 class SdlAudioDevice final : public AudioDevice {
@@ -26,6 +27,7 @@ class SdlAudioDevice final : public AudioDevice {
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
   int VoiceCount() const override { return kVoiceCount; }
+  void LoadClips(AudioClipTable clips) override;
   // Clip None stops the voice; a voice out of range or an unknown clip is logged and ignored.
   void Play(int voice, AudioClipId clip, float volume) override;
   bool IsPlaying(int voice) const override;
@@ -49,7 +51,8 @@ class SdlAudioDevice final : public AudioDevice {
   void WaitForClips() const;
   static void Callback(void* self, uint8_t* stream, int bytes);
 
-  std::array<std::vector<float>, kAudioClipCount> clips_;
+  AudioClipTable table_;
+  std::vector<std::vector<float>> clips_;
   mutable std::thread synth_;
   std::array<Voice, kVoiceCount> voices_{};
   mutable std::mutex mutex_;  // the output thread mixes while the game starts voices

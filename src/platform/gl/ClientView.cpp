@@ -11,11 +11,13 @@ namespace lumora {
 
 ClientView::ClientView(Parts parts) : parts_(parts) {
   parts_.renderer.SetScene(&parts_.scene);
+  parts_.renderer.SetLook(&parts_.look);
 }
 
 ClientView::~ClientView() {
   PointerCancel();
   parts_.renderer.SetScene(nullptr);
+  parts_.renderer.SetLook(nullptr);
 }
 
 void ClientView::PointerDown(Vec2 p) {

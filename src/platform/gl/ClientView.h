@@ -8,6 +8,7 @@ namespace lumora {
 class DesktopAdvertisingWrapper;
 class DesktopHaptics;
 class Scene;
+class SceneLook;
 class UIInput;
 
 // What the window and the browser clients put between the game session and the screen: the renderer
@@ -22,10 +23,12 @@ class ClientView {
     DesktopHaptics& haptics;
     GlRenderer& renderer;
     const Scene& scene;
+    // How the game wants its scene looked at (framing, colours, strands).
+    const SceneLook& look;
     UIInput& input;
   };
 
-  // Hands the scene to the renderer.
+  // Hands the scene and the game's look to the renderer.
   explicit ClientView(Parts parts);
   // Takes it away again and lets go of the finger.
   ~ClientView();

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/services/PresentationServices.h"
+#include "engine/services/AudioClips.h"
 
 namespace lumora {
 
-// The game's five sounds, made from noise and tones at start so no sound file ships. Mono samples in
-// -1..1, exactly as long as the shared clip table says; empty for None and unknown ids.
-std::vector<float> SynthesiseClip(AudioClipId clip, int sampleRate);
+// A clip of the game's table made by its recipe: mono samples in -1..1, exactly as long as the table
+// says, peaking at the same level with short fades at both ends; empty for None and unknown ids.
+std::vector<float> SynthesiseClip(AudioClipTable table, AudioClipId clip, int sampleRate);
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Camera.h"
+#include "engine/render/SceneLook.h"
 #include "platform/gl/FrameHash.h"
 
 namespace lumora {
@@ -63,15 +64,24 @@ bool GlRenderer::Initialize() {
   return true;
 }
 
+void GlRenderer::SetLook(const SceneLook* look) {
+  look_ = look;
+  painter_.SetLook(look);
+  world_.SetLook(look);
+}
+
 Color GlRenderer::Background() const {
-  return backgroundSource_ ? backgroundSource_() : Color{0.2f, 0.2f, 0.25f, 1.0f};
+  return look_ ? look_->Background() : Color{0.2f, 0.2f, 0.25f, 1.0f};
 }
 
 RenderView GlRenderer::ViewFor(float aspect) const {
   if (scene_)
     if (const Camera* camera = Camera::Main(*scene_))
       return RenderView::FromCamera(*camera, aspect, Background());
-  if (viewSource_) return viewSource_(scene_, aspect);
+  if (look_) {
+    const SceneLook::Framing f = look_->ViewFor(scene_, aspect);
+    return RenderView::LookAt(f.eye, f.target, f.fovDegrees, aspect, Background());
+  }
   return RenderView::LookAt({0, 4, 12}, {0, 2.5f, 0}, 40.0f, aspect, Background());
 }
 

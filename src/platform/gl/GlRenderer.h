@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +20,7 @@
 namespace lumora {
 
 class Scene;
+class SceneLook;
 
 // The game's picture on GL 3.3 core / GLES 3.0: the 3D world, then every UI object and the platform's
 // overlays in one batch. Also the renderer service the game asks for a camera's picture.
@@ -48,10 +48,6 @@ class GlRenderer final : public Renderer {
     // frame, so only what changed in it is drawn again; PresentOffscreen shows it.
     bool offscreen = false;
   };
-  // The view when the scene has no camera of its own, and the colour behind everything.
-  using ViewSource = std::function<RenderView(const Scene* scene, float aspect)>;
-  using BackgroundSource = std::function<Color()>;
-
   GlRenderer();
   ~GlRenderer() override;
 
@@ -63,8 +59,9 @@ class GlRenderer final : public Renderer {
   bool IsReady() const { return ready_; }
 
   void SetScene(const Scene* scene) { scene_ = scene; }
-  void SetViewSource(ViewSource source) { viewSource_ = std::move(source); }
-  void SetBackgroundSource(BackgroundSource source) { backgroundSource_ = std::move(source); }
+  // The game's look (the view when the scene has no camera, the background, named pictures, strands);
+  // it must outlive its use here. Null draws plain defaults.
+  void SetLook(const SceneLook* look);
   UiPainter& Painter() { return painter_; }
   SceneRenderer& World() { return world_; }
   const FontAtlas& Font() const { return font_; }
@@ -112,8 +109,7 @@ class GlRenderer final : public Renderer {
   size_t fenceSlot_ = 0;
   std::vector<WorldLabel> labels_;
   const Scene* scene_ = nullptr;
-  ViewSource viewSource_;
-  BackgroundSource backgroundSource_;
+  const SceneLook* look_ = nullptr;
   CanvasViewport viewport_;
   RenderView view_;
   Stats stats_;

@@ -13,7 +13,8 @@ bool IsVoice(int voice, int voiceCount) {
   return voice >= 0 && voice < voiceCount;
 }
 
-std::optional<PlayRequest> CheckPlayRequest(int voice, int voiceCount, AudioClipId clip, float volume) {
+std::optional<PlayRequest> CheckPlayRequest(int voice, int voiceCount, AudioClipTable clips, AudioClipId clip,
+                                            float volume) {
   if (!IsVoice(voice, voiceCount)) {
     Log::Error("audio: no voice " + std::to_string(voice));
     return std::nullopt;
@@ -22,7 +23,7 @@ std::optional<PlayRequest> CheckPlayRequest(int voice, int voiceCount, AudioClip
   request.voice = static_cast<size_t>(voice);
   if (clip == AudioClipId::None) return request;
   const int index = static_cast<int>(clip);
-  if (index < 0 || index >= kAudioClipCount) {
+  if (!FindClip(clips, clip)) {
     Log::Error("audio: unknown clip " + std::to_string(index));
     return std::nullopt;
   }

@@ -18,6 +18,7 @@ struct PlayRequest {
 bool IsVoice(int voice, int voiceCount);
 
 // A voice out of range or an unknown clip is logged and answers nothing: the device ignores the call.
-std::optional<PlayRequest> CheckPlayRequest(int voice, int voiceCount, AudioClipId clip, float volume);
+std::optional<PlayRequest> CheckPlayRequest(int voice, int voiceCount, AudioClipTable clips, AudioClipId clip,
+                                            float volume);
 
 }  // namespace lumora

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLook.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/gl/FrameHash.h"
@@ -178,7 +179,7 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, const Mat4& world) {
 void SceneRenderer::AddStrand(const GameObject& object, const MeshRenderer& renderer, int meshId,
                               const Mat4& world, double time) {
   scratchPoints_.clear();
-  bool have = strandPoints_ && strandPoints_(object, time, scratchPoints_);
+  bool have = look_ && look_->StrandPoints(object, time, scratchPoints_);
   if (!have) {
     // A strand laid out by its own ends.
     const GameObject* top = Child(object, "Top");

@@ -3,7 +3,6 @@
 #include "platform/gl/GlApi.h"
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -22,16 +21,13 @@ namespace lumora {
 
 class GameObject;
 class Scene;
+class SceneLook;
 
 // Draws the 3D world: every active MeshRenderer by its mesh name and materials (instanced per mesh part),
 // strands rebuilt from their points, particle effects, and it projects world-space labels for the UI.
 // Everything under a Canvas is the UI's and is skipped here.
 class SceneRenderer {
  public:
-  // Where a strand runs, when the object itself does not say (the game knows its rope components).
-  // Returns false when it has no points for the object.
-  using StrandPoints = std::function<bool(const GameObject& strand, double time, std::vector<Vec3>& points)>;
-
   struct Stats {
     int drawCalls = 0;
     int instances = 0;
@@ -46,7 +42,8 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Initialize(GlslDialect dialect);
-  void SetStrandPoints(StrandPoints hook) { strandPoints_ = std::move(hook); }
+  // Asked where a strand runs when the object itself does not say (the game knows its rope components).
+  void SetLook(const SceneLook* look) { look_ = look; }
 
   // Walks the scene and draws it with `view` into the current viewport. `time` is game time (particles,
   // animated looks). World labels land in `labels`, projected through `canvas`.
@@ -125,7 +122,7 @@ class SceneRenderer {
     Vec3 world;
   };
   std::vector<PendingLabel> pendingLabels_;
-  StrandPoints strandPoints_;
+  const SceneLook* look_ = nullptr;
   ViewFrustum frustum_{Mat4(1.0f)};
   Stats stats_;
   uint64_t digest_ = 0;

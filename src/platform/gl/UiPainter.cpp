@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/SceneLook.h"
 #include "engine/ui/Button.h"
 #include "platform/gl/IconPainter.h"
 #include "platform/gl/SpriteStyles.h"
@@ -124,8 +125,8 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
   if (rect.width <= 0.0f || rect.height <= 0.0f || image.color.a <= 0.0f) return;
   Color body = Times(look.base, image.color);
   Color iconColor = look.tintsIcon ? Times(look.iconColor, image.color) : look.iconColor;
-  if (hooks_.spriteColor)
-    if (const auto c = hooks_.spriteColor(image.sprite)) iconColor = Color{c->r, c->g, c->b, image.color.a};
+  if (look_)
+    if (const auto c = look_->SpriteColor(image.sprite)) iconColor = Color{c->r, c->g, c->b, image.color.a};
   if (greyed) {
     body = Grey(body);
     iconColor = Grey(iconColor);
@@ -182,7 +183,7 @@ void UiPainter::PaintImage(const Image& image, const Rect& rect, bool greyed) {
   ctx.time = time_;
   ctx.color = iconColor;
   ctx.alpha = look.tintsIcon ? 1.0f : image.color.a;
-  if (look.icon == SpriteIcon::Garment && hooks_.spriteGrid) ctx.grid = hooks_.spriteGrid(image.sprite);
+  if (look.icon == SpriteIcon::Garment && look_) ctx.grid = look_->SpriteGrid(image.sprite);
   if (look.icon == SpriteIcon::Reel && greyed) ctx.color = Grey(ctx.color);
   PaintIcon(batch_, look.icon, rect.Center(), side * look.iconScale, ctx);
 }

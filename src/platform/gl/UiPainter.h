@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@ namespace lumora {
 
 class GameObject;
 class Scene;
+class SceneLook;
 
 // A label that lives in the 3D world, already projected onto the canvas.
 struct WorldLabel {
@@ -29,18 +29,14 @@ struct WorldLabel {
 // sit on the 3D view), then the canvases by sorting order, then the platform's own overlays.
 class UiPainter {
  public:
-  // What the game knows about its sprites that a name alone does not say: the colour a rope-level picture
-  // shows, the stitch rows a garment's icon shows.
-  struct Hooks {
-    std::function<std::optional<Color>(std::string_view sprite)> spriteColor;
-    std::function<const std::vector<std::string_view>*(std::string_view sprite)> spriteGrid;
-  };
   struct DrawnLabel {
     const Text* text = nullptr;
     Rect ink;  // canvas units covered by its glyphs
   };
 
-  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  // What the game knows about its sprites that a name alone does not say (a rope level's colour, a
+  // garment's stitch rows); null when it says nothing.
+  void SetLook(const SceneLook* look) { look_ = look; }
   void SetFont(const FontAtlas* atlas) { atlas_ = atlas; }
 
   void Begin(float pixelsPerUnit, double time);
@@ -62,7 +58,7 @@ class UiPainter {
              Text::Align align = Text::Align::Center);
 
   UiBatch batch_;
-  Hooks hooks_;
+  const SceneLook* look_ = nullptr;
   const FontAtlas* atlas_ = nullptr;
   float pixelsPerUnit_ = 1.0f;
   double time_ = 0.0;

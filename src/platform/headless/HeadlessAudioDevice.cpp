@@ -29,7 +29,7 @@ void HeadlessAudioDevice::Play(int voice, AudioClipId clip, float volume) {
     remaining_[slot] = 0.0;
     return;
   }
-  const double seconds = ClipDurationSeconds(clip);
+  const double seconds = ClipDurationSeconds(clips_, clip);
   if (seconds <= 0.0) {
     Log::Error("audio: unknown clip " + std::to_string(static_cast<int>(clip)));
     return;

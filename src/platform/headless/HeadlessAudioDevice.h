@@ -24,6 +24,7 @@ class HeadlessAudioDevice : public AudioDevice {
   static constexpr size_t kKeptPlays = 8192;
 
   int VoiceCount() const override { return kVoiceCount; }
+  void LoadClips(AudioClipTable clips) override { clips_ = clips; }
   // Clip None stops the voice. A voice outside 0..kVoiceCount-1 or an unknown clip is logged and ignored.
   void Play(int voice, AudioClipId clip, float volume) override;
   bool IsPlaying(int voice) const override;
@@ -33,6 +34,7 @@ class HeadlessAudioDevice : public AudioDevice {
   double Clock() const { return clock_; }
 
  private:
+  AudioClipTable clips_;
   std::array<double, kVoiceCount> remaining_{};  // seconds of clip left per voice
   RecentRecords<AudioPlay> plays_{kKeptPlays};
   double clock_ = 0.0;

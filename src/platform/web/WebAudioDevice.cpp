@@ -25,9 +25,38 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
 }  // namespace
 
 WebAudioDevice::WebAudioDevice(bool openOutput) {
-  for (int i = 0; i < kAudioClipCount; ++i)
-    durations_[static_cast<size_t>(i)] = ClipDurationSeconds(static_cast<AudioClipId>(i));
   if (openOutput) OpenOutput();
+}
+
+void WebAudioDevice::LoadClips(AudioClipTable clips) {
+  if (clips.data() == clips_.data() && clips.size() == clips_.size()) return;
+  for (Voice& v : voices_) v = Voice{};
+  if (context_) {
+    for (const ALuint source : sources_) alSourceStop(source);
+    DeleteBuffers();
+  }
+  clips_ = clips;
+  if (context_) LoadBuffers();
+}
+
+void WebAudioDevice::LoadBuffers() {
+  buffers_.assign(clips_.size(), 0);
+  if (!buffers_.empty()) alGenBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  for (size_t i = 0; i < buffers_.size(); ++i) {
+    const std::vector<int16_t> pcm =
+        ToPcm16(SynthesiseClip(clips_, static_cast<AudioClipId>(static_cast<int>(i)), kSampleRate));
+    // OpenAL refuses empty buffers; a clip without samples stays an unfilled one that is never played.
+    if (pcm.empty()) continue;
+    alBufferData(buffers_[i], AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSampleRate);
+  }
+  if (alGetError() != AL_NO_ERROR) Log::Error("audio: OpenAL reported an error while loading the clips");
+}
+
+void WebAudioDevice::DeleteBuffers() {
+  for (const ALuint source : sources_) alSourcei(source, AL_BUFFER, 0);
+  if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  buffers_.clear();
 }
 
 WebAudioDevice::~WebAudioDevice() {
@@ -49,22 +78,14 @@ void WebAudioDevice::OpenOutput() {
   }
   device_ = device;
   context_ = context;
-  alGenBuffers(kAudioClipCount, buffers_.data());
-  for (int i = 0; i < kAudioClipCount; ++i) {
-    const std::vector<int16_t> pcm = ToPcm16(SynthesiseClip(static_cast<AudioClipId>(i), kSampleRate));
-    // OpenAL refuses empty buffers; None stays an unfilled one that is never played.
-    if (pcm.empty()) continue;
-    alBufferData(buffers_[static_cast<size_t>(i)], AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSampleRate);
-  }
   alGenSources(kVoiceCount, sources_.data());
-  if (alGetError() != AL_NO_ERROR) Log::Error("audio: OpenAL reported an error while loading the clips");
+  LoadBuffers();
 }
 
 void WebAudioDevice::CloseOutput() {
   if (!context_) return;
+  DeleteBuffers();
   alDeleteSources(kVoiceCount, sources_.data());
-  alDeleteBuffers(kAudioClipCount, buffers_.data());
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
   alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -73,7 +94,7 @@ void WebAudioDevice::CloseOutput() {
 }
 
 void WebAudioDevice::Play(int voice, AudioClipId clip, float volume) {
-  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, clip, volume);
+  const std::optional<PlayRequest> request = CheckPlayRequest(voice, kVoiceCount, clips_, clip, volume);
   if (!request) return;
   Voice& v = voices_[request->voice];
   const ALuint source = sources_[request->voice];
@@ -84,9 +105,9 @@ void WebAudioDevice::Play(int voice, AudioClipId clip, float volume) {
   }
   const size_t index = static_cast<size_t>(request->clip);
   v.clip = request->clip;
-  v.remaining = durations_[index];
+  v.remaining = clips_[index].seconds;
   plays_.Push(AudioPlay{clock_, static_cast<int>(request->voice), clip, request->gain});
-  if (!context_ || v.remaining <= 0.0) return;
+  if (!context_ || v.remaining <= 0.0 || index >= buffers_.size()) return;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[index]));
   alSourcef(source, AL_GAIN, request->gain);
   alSourcePlay(source);

@@ -27,6 +27,7 @@ class WebAudioDevice final : public AudioDevice {
   WebAudioDevice& operator=(const WebAudioDevice&) = delete;
 
   int VoiceCount() const override { return kVoiceCount; }
+  void LoadClips(AudioClipTable clips) override;
   // Clip None stops the voice; a voice out of range or an unknown clip is logged and ignored.
   void Play(int voice, AudioClipId clip, float volume) override;
   bool IsPlaying(int voice) const override;
@@ -46,8 +47,11 @@ class WebAudioDevice final : public AudioDevice {
   void CloseOutput();
 
   std::array<Voice, kVoiceCount> voices_{};
-  std::array<double, kAudioClipCount> durations_{};
-  std::array<uint32_t, kAudioClipCount> buffers_{};
+  void LoadBuffers();
+  void DeleteBuffers();
+
+  AudioClipTable clips_;
+  std::vector<uint32_t> buffers_;  // one per clip while the output is open
   std::array<uint32_t, kVoiceCount> sources_{};
   void* device_ = nullptr;
   void* context_ = nullptr;

@@ -136,7 +136,6 @@ bool WebClient::CreateContext() {
   FitCanvas();
   renderer_ = std::make_unique<GlRenderer>();
   if (!renderer_->Initialize()) return false;
-  look_.Attach(*renderer_);
   return true;
 }
 
@@ -167,7 +166,7 @@ void WebClient::Boot() {
   session_ = std::make_unique<GameSession>(std::move(session));
   session_->Start();
   view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics().Picture(),
-                                                         *renderer_, session_->scene(), session_->input()});
+                                                         *renderer_, session_->scene(), session_->look(), session_->input()});
 }
 
 void WebClient::Shutdown() {

@@ -6,7 +6,6 @@
 
 #include "engine/Math.h"
 #include "engine/ui/CanvasScreen.h"
-#include "platform/gl/GameLook.h"
 
 namespace lumora {
 
@@ -96,7 +95,6 @@ class WebClient {
   std::unique_ptr<GameSession> session_;
   WebPlatform* platform_ = nullptr;  // the session's
   std::unique_ptr<ClientView> view_;
-  GameLook look_;
   int drawableWidth_ = 1;
   int drawableHeight_ = 1;
   double cssWidth_ = 1.0;

@@ -1,4 +1,4 @@
-#include "platform/gl/GameLook.h"
+#include "content/GameLook.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +11,6 @@
 #include "frame/MainLevelManager.h"
 #include "knitting/ColorPaletteManager.h"
 #include "knitting/KnittingSystem.h"
-#include "platform/gl/GlRenderer.h"
 #include "rope/InputReelController.h"
 #include "rope/RopeSystemController.h"
 
@@ -22,33 +21,22 @@ constexpr std::string_view kRopeLevel = "rope_level_";
 
 // The map camera: the whole rotor with its ring and the output reel above it fill the band between
 // the totals bar and the upgrade buttons.
-RenderView MapView(Vec3 origin, float aspect, Color background) {
+SceneLook::Framing MapView(Vec3 origin, float aspect) {
   const float fit = std::max(1.0f, (9.0f / 16.0f) / std::max(aspect, 0.1f));
   const Vec3 target = origin + Vec3(0.0f, 1.55f, 0.0f);
-  const Vec3 eye = target + Vec3(0.0f, 4.6f, 11.8f) * fit;
-  return RenderView::LookAt(eye, target, 44.0f, aspect, background);
+  return {target + Vec3(0.0f, 4.6f, 11.8f) * fit, target, 44.0f};
 }
 
-RenderView KnittingView(Vec3 garment, float aspect, Color background) {
+SceneLook::Framing KnittingView(Vec3 garment, float aspect) {
   const float fit = std::max(1.0f, (9.0f / 16.0f) / std::max(aspect, 0.1f));
   const Vec3 target = garment + Vec3(0.0f, -0.65f, 0.0f);
-  const Vec3 eye = target + Vec3(0.0f, 0.9f, 5.6f) * fit;
-  return RenderView::LookAt(eye, target, 42.0f, aspect, background);
+  return {target + Vec3(0.0f, 0.9f, 5.6f) * fit, target, 42.0f};
 }
 
 }  // namespace
 
-void GameLook::Attach(GlRenderer& renderer) {
-  renderer.SetViewSource([this](const Scene* scene, float aspect) {
-    if (!scene) return RenderView::LookAt({0, 4, 12}, {0, 2, 0}, 44.0f, aspect, Background());
-    return ViewFor(*scene, aspect);
-  });
-  renderer.SetBackgroundSource([this] { return Background(); });
-  UiPainter::Hooks hooks;
-  hooks.spriteColor = [this](std::string_view sprite) { return SpriteColor(sprite); };
-  hooks.spriteGrid = [this](std::string_view sprite) { return SpriteGrid(sprite); };
-  renderer.Painter().SetHooks(std::move(hooks));
-  renderer.World().SetStrandPoints(&GameLook::StrandPoints);
+GameLook::GameLook() {
+  for (const GarmentPattern& p : GarmentPatterns()) grids_.emplace(p.icon, p.rows);
 }
 
 Color GameLook::Background() const {
@@ -56,15 +44,15 @@ Color GameLook::Background() const {
                                        : ColorPaletteManager::kFallbackColor;
 }
 
-RenderView GameLook::ViewFor(const Scene& scene, float aspect) const {
-  const Color background = Background();
+SceneLook::Framing GameLook::ViewFor(const Scene* scene, float aspect) const {
+  if (!scene) return {{0, 4, 12}, {0, 2, 0}, 44.0f};
   const bool knitting = MainLevelManager::Instance &&
                         MainLevelManager::Instance->ActiveSystem() == MainLevelManager::eSystem::KNITTING;
   if (knitting)
-    if (const auto* system = scene.FindObjectOfType<KnittingSystem>())
-      return KnittingView(system->transform().position() + Vec3(0.0f, 2.0f, 0.0f), aspect, background);
-  const auto* map = scene.FindObjectOfType<RopeSystemController>();
-  return MapView(map ? map->transform().position() : Vec3(0.0f), aspect, background);
+    if (const auto* system = scene->FindObjectOfType<KnittingSystem>())
+      return KnittingView(system->transform().position() + Vec3(0.0f, 2.0f, 0.0f), aspect);
+  const auto* map = scene->FindObjectOfType<RopeSystemController>();
+  return MapView(map ? map->transform().position() : Vec3(0.0f), aspect);
 }
 
 std::optional<Color> GameLook::SpriteColor(std::string_view sprite) const {
@@ -78,16 +66,12 @@ std::optional<Color> GameLook::SpriteColor(std::string_view sprite) const {
   return m->color;
 }
 
-const std::vector<std::string_view>* GameLook::SpriteGrid(std::string_view sprite) {
-  if (!gridsBuilt_) {
-    for (const GarmentPattern& p : GarmentPatterns()) grids_.emplace(p.icon, p.rows);
-    gridsBuilt_ = true;
-  }
+const std::vector<std::string_view>* GameLook::SpriteGrid(std::string_view sprite) const {
   const auto it = grids_.find(sprite);
   return it == grids_.end() ? nullptr : &it->second;
 }
 
-bool GameLook::StrandPoints(const GameObject& strand, double time, std::vector<Vec3>& points) {
+bool GameLook::StrandPoints(const GameObject& strand, double time, std::vector<Vec3>& points) const {
   if (const auto* rope = strand.GetComponent<VerletRope>(); rope && rope->Points().size() >= 2) {
     points.insert(points.end(), rope->Points().begin(), rope->Points().end());
     return true;
