@@ -2,7 +2,9 @@
 // that also draws a triangle with one shader: time to the first frame and resident memory (each in a
 // fresh child process); CPU and draw calls per frame on a full map of twelve reels and a hundred rolls;
 // the stripped size of the binary. Runs under SDL's offscreen driver with Mesa's software rasteriser when
-// no display is set.
+// no display is set. Each first frame also reports the CPU it took (every thread of the child, the
+// rasteriser's included), steadier than the clock on a busy machine, and the resident memory after handing
+// freed heap back to the system, which the client does after its first frame and the others do not.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +41,9 @@ constexpr int kHeight = 960;
 
 struct ChildReport {
   double seconds = 0.0;
+  double cpuSeconds = 0.0;
   double residentKb = 0.0;
+  double trimmedKb = 0.0;
   bool ok = false;
 };
 
@@ -65,6 +70,18 @@ std::filesystem::path FreshFolder(const char* tag) {
 }
 
 constexpr int kRolls = 100;
+
+// What a child reports at its first frame, `start` being when it began.
+ChildReport AtFirstFrame(Clock::time_point start) {
+  ChildReport r;
+  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.cpuSeconds = CpuSeconds();
+  r.residentKb = ResidentKb();
+  malloc_trim(0);
+  r.trimmedKb = ResidentKb();
+  r.ok = true;
+  return r;
+}
 
 // Runs `work` in a child process, which answers how long it took to its first frame and how much memory
 // it holds then.
@@ -136,10 +153,7 @@ ChildReport BareWindowFirstFrame(bool triangle) {
   if (triangle) DrawOneTriangle();
   SDL_GL_SwapWindow(window);
   glFinish();
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.residentKb = ResidentKb();
-  r.ok = true;
-  return r;
+  return AtFirstFrame(start);
 }
 
 ChildReport BareFirstFrame() {
@@ -163,15 +177,15 @@ ChildReport ClientFirstFrame() {
   if (!client.Start()) return r;
   client.Advance(1.0 / 60.0);
   glFinish();
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.residentKb = ResidentKb();
-  r.ok = true;
+  r = AtFirstFrame(start);
   std::filesystem::remove_all(*options.dataDir);
   return r;
 }
 
 void FirstFrame(benchmark::State& state, ChildReport (*work)()) {
   double resident = 0.0;
+  double trimmed = 0.0;
+  double cpu = 0.0;
   int runs = 0;
   for (auto _ : state) {
     const ChildReport r = InChild(work);
@@ -181,9 +195,13 @@ void FirstFrame(benchmark::State& state, ChildReport (*work)()) {
     }
     state.SetIterationTime(r.seconds);
     resident += r.residentKb;
+    trimmed += r.trimmedKb;
+    cpu += r.cpuSeconds;
     ++runs;
   }
   state.counters["resident_kb"] = resident / std::max(1, runs);
+  state.counters["trimmed_kb"] = trimmed / std::max(1, runs);
+  state.counters["cpu_ms"] = cpu * 1000.0 / std::max(1, runs);
 }
 
 void BM_FirstFrame_BareSdlGl(benchmark::State& state) {

@@ -31,13 +31,13 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SetContextAttributes(int profile, int major, int minor, int samples) {
+void SetContextAttributes(int profile, int major, int minor, int samples, bool depth) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
@@ -86,8 +86,11 @@ bool DesktopClient::OpenWindow() {
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, options_.IsScripted() ? 0 : 4},
                               {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}};
+  // Scripted and software-drawn frames go to the renderer's own target (see Render): the window only shows
+  // them, and a depth buffer of its own would be memory nothing uses.
+  bool windowDepth = !options_.IsScripted();
   for (const Attempt& a : attempts) {
-    SetContextAttributes(a.profile, a.major, a.minor, a.samples);
+    SetContextAttributes(a.profile, a.major, a.minor, a.samples, windowDepth);
     window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                                options_.windowHeight, flags);
     if (!window_) continue;
@@ -96,6 +99,7 @@ bool DesktopClient::OpenWindow() {
     if (context_ && a.samples > 0 && IsSoftwareRenderer()) {
       SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
       context_ = nullptr;
+      windowDepth = false;
     }
     if (context_) break;
     SDL_DestroyWindow(window_);
@@ -106,7 +110,7 @@ bool DesktopClient::OpenWindow() {
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-  keepPicture_ = IsSoftwareRenderer();
+  keepPicture_ = IsSoftwareRenderer() || !windowDepth;
   // A scripted run goes as fast as it can; a played one waits for the display.
   SDL_GL_SetSwapInterval(options_.IsScripted() ? 0 : 1);
   Log::Info(std::string("client: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

@@ -63,6 +63,8 @@ class FontAtlas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Lets the pixels go once a texture holds them; the glyphs and metrics stay.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
   // Decodes one UTF-8 character at `i` and moves past it; a broken byte reads as U+FFFD.
   static uint32_t NextCodepoint(std::string_view text, size_t& i);

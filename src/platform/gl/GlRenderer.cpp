@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -58,6 +62,8 @@ bool GlRenderer::Initialize() {
     return false;
   }
   painter_.SetFont(font_.IsLoaded() ? &font_ : nullptr);
+  // The texture holds the atlas now; the painter only needs its glyph table.
+  font_.ReleasePixels();
   // Every program is built: the compiler's own tables (a few MB under a software driver) can go.
   glReleaseShaderCompiler();
   ready_ = true;
@@ -106,6 +112,21 @@ void GlRenderer::RenderFrame(const FrameInput& in) {
   }
   Throttle();
   digest_ = world_.LastDigest() * 31u + painter_.Batch().Digest();
+  if (!firstFrameDrawn_) {
+    firstFrameDrawn_ = true;
+    ReleaseStartMemory();
+  }
+}
+
+void GlRenderer::ReleaseStartMemory() {
+#ifdef __GLIBC__
+  // Reading the font, building the scene, compiling the shaders and the driver's first frame leave freed
+  // memory all through the heap, which the allocator keeps for itself unless asked to hand it back. The
+  // frame is finished first, so what drawing it freed goes back too (the window's swap waits for it
+  // anyway).
+  glFinish();
+  malloc_trim(0);
+#endif
 }
 
 void GlRenderer::PrepareFrame(const FrameInput& in) {

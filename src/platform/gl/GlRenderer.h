@@ -93,6 +93,8 @@ class GlRenderer final : public Renderer {
   PixelRect Damage(const FrameInput& in);
   void Throttle();
   Color Background() const;
+  // After the first frame: what the start freed goes back to the system.
+  static void ReleaseStartMemory();
 
   FontAtlas font_;
   SceneRenderer world_;
@@ -115,6 +117,7 @@ class GlRenderer final : public Renderer {
   Stats stats_;
   uint64_t digest_ = 0;
   bool fontPrepared_ = false;
+  bool firstFrameDrawn_ = false;
   bool ready_ = false;
 };
 
