@@ -33,7 +33,9 @@ void HeadlessGame::Boot() {
                                                  [this] { return clock_; });
   SetSimulationWithoutSync(options_.simulationWithoutSync);
   if (options_.simulationWithoutSync) {
-    platform_->SetPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+    // The simulation's preferences outlive a restart of the game, as the file does for a player.
+    if (!simulationPrefs_) simulationPrefs_ = std::make_unique<MemoryPreferenceStore>();
+    platform_->SetPreferenceStore(std::move(simulationPrefs_));
   } else {
     platform_->SetPreferenceStore(SqlitePreferenceStore::Open(options_.dataFolder / "prefs.sqlite3"));
   }
@@ -52,6 +54,7 @@ void HeadlessGame::Shutdown(bool graceful) {
   input_.reset();
   scene_.reset();
   if (graceful) platform_->FlushFiles();
+  if (options_.simulationWithoutSync) simulationPrefs_ = platform_->ReleasePreferenceStore();
   platform_.reset();
   Log::AttachFile({});
 }
@@ -78,7 +81,12 @@ void HeadlessGame::Restart(double awaySeconds) {
 void HeadlessGame::Kill(double awaySeconds) {
   input_.reset();
   scene_.reset();
-  abandonedStores_.push_back(platform_->ReleasePreferenceStore());
+  // Memory has nothing unflushed to lose: the simulation's store goes on as it was.
+  if (options_.simulationWithoutSync) {
+    simulationPrefs_ = platform_->ReleasePreferenceStore();
+  } else {
+    abandonedStores_.push_back(platform_->ReleasePreferenceStore());
+  }
   platform_.reset();
   Log::AttachFile({});
   wallClock_.MoveOn(awaySeconds);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "driver/Driver.h"
+#include "engine/persistence/SimulationSaves.h"
 #include "platform/headless/JsonRemoteConfig.h"
 #include "sim/GameView.h"
 #include "sim/Milestones.h"
@@ -237,15 +238,24 @@ Json RunSimulation(const RunSettings& settings) {
     return report;
   }
   const double cpuStart = CpuSeconds();
+  // The run's save files live in memory and reach the disk only when the run keeps its data.
+  SimulationSaves::SetInMemory(true);
+  SimulationSaves::Clear();
   {
     Session session(settings, data);
     if (!session.ok()) {
       report["error"] = "cannot write the run's files in " + settings.runDir.string();
-      return report;
+    } else {
+      session.Play();
+      report.update(session.Report());
     }
-    session.Play();
-    report.update(session.Report());
   }
+  std::string unsaved;
+  if (settings.keepData && !report.contains("error") && !SimulationSaves::WriteOut(&unsaved))
+    report["error"] = "cannot keep the run's save files: " + unsaved;
+  SimulationSaves::Clear();
+  SimulationSaves::SetInMemory(false);
+  if (report.contains("error")) return report;
   const double cpu = CpuSeconds() - cpuStart;
   report["cpuSeconds"] = cpu;
   report["gameHoursPerCpuSecond"] = cpu > 0 ? report["gameSeconds"].get<double>() / 3600.0 / cpu : 0.0;
