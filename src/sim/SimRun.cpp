@@ -60,7 +60,7 @@ class Session {
     const double end = settings_.hours * 3600.0;
     double nextSample = 0;
     for (;;) {
-      const GameView view = GameView::FromState(commands_.State(GameView::Keys()));
+      const GameView view = GameView::Read(driver_.game().scene());
       milestones_.Observe(time_, view);
       recorder_.Observe(time_, view, bot_);
       if (time_ + kTimeSlack >= nextSample) {
