@@ -60,14 +60,15 @@ class Session {
     const double end = settings_.hours * 3600.0;
     double nextSample = 0;
     for (;;) {
-      const GameView view = GameView::Read(driver_.game().scene());
+      // Read straight into the last look, which the report takes its final figures from.
+      last_ = GameView::Read(driver_.game().scene());
+      const GameView& view = last_;
       milestones_.Observe(time_, view);
       recorder_.Observe(time_, view, bot_);
       if (time_ + kTimeSlack >= nextSample) {
         recorder_.Sample(time_, view);
         nextSample += settings_.sampleSeconds;
       }
-      last_ = view;
       CountOfflineEarnings();
       if (time_ + kTimeSlack >= end) return;
       if (LeaveDue()) {
@@ -129,6 +130,7 @@ class Session {
   // What the welcome-back popup paid, as the game reported it.
   void CountOfflineEarnings() {
     const HeadlessAnalytics& analytics = driver_.game().platform().Analytics();
+    if (analytics.NextSeq() == eventMark_) return;
     for (const AnalyticsRecord& e : analytics.EventsSince(eventMark_))
       if (e.name == "offline_earnings")
         offlineEarned_ += HeadlessAnalytics::ToJson(e)["params"].value("amount", 0.0);
