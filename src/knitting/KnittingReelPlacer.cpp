@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"
-#include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/MainLevelManager.h"
 
@@ -15,8 +14,7 @@ void KnittingReelPlacer::Start() {
 }
 
 void KnittingReelPlacer::Update() {
-  // The reels are only seen: with nobody drawing, where they stand changes nothing.
-  if (!Reel || !Services::Drawn()) return;
+  if (!Reel) return;
   // Only while the knitting view is the one shown: its camera is then the main one. Finding the camera
   // walks the scene, so the map's frames do not pay for it.
   if (!MainLevelManager::Instance ||
