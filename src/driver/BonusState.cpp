@@ -5,6 +5,7 @@
 
 #include "bonus/BonusManager.h"
 #include "bonus/UIGiftButton.h"
+#include "driver/StateReadings.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphics.h"
@@ -66,7 +67,7 @@ Json Sell5x() {
   const MenuGame* menu = MenuGame::Instance;
   const BonusManager* bonus = BonusManager::Instance;
   const float fill = menu && menu->Sell5XButtonFrontFill ? menu->Sell5XButtonFrontFill->fillAmount : 0.0f;
-  return Json{{"shown", menu && menu->GetSell5xButtonVisibility()},
+  return Json{{"shown", ReadSell5xShown()},
               {"multiplier", bonus ? bonus->X5SellCurrentMultiplier : 0},
               {"fill", fill}};
 }
@@ -81,13 +82,22 @@ UIGiftButton* FindGift(Scene& scene) {
 
 Json Gift(Scene& scene) {
   const UIGiftButton* gift = FindGift(scene);
-  return Json{{"state", std::string(UIGiftButton::StateName(gift ? gift->State()
-                                                                 : UIGiftButton::eState::NEVER_STARTED))},
+  return Json{{"state", std::string(ReadGiftState(scene))},
               {"timer", gift ? gift->timer : PrefUtility::GetGiftTimer()},
               {"gifts", PrefUtility::GetGift()}};
 }
 
 }  // namespace
+
+std::string_view ReadGiftState(Scene& scene) {
+  const UIGiftButton* gift = FindGift(scene);
+  return UIGiftButton::StateName(gift ? gift->State() : UIGiftButton::eState::NEVER_STARTED);
+}
+
+bool ReadSell5xShown() {
+  const MenuGame* menu = MenuGame::Instance;
+  return menu && menu->GetSell5xButtonVisibility();
+}
 
 void AddBonusState(Json& state, Scene& scene, const StateKeys& want) {
   if (want("bonuses")) state["bonuses"] = Bonuses();

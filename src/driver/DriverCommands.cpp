@@ -13,6 +13,7 @@
 #include "driver/KnitState.h"
 #include "driver/LayoutCheck.h"
 #include "driver/RopeState.h"
+#include "driver/StateReadings.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -83,22 +84,20 @@ Json RectJson(const Rect& r) {
 
 void AddGameState(Json& s, const StateKeys& want) {
   const GameManager* gm = GameManager::Instance;
-  const MainLevelManager* levels = MainLevelManager::Instance;
-  const CoinManager* wallet = CoinManager::Instance;
-  if (want("gameState")) s["gameState"] = gm && gm->GameState == GameManager::eState::GAME ? "GAME" : "MENU";
+  const GameReading g = ReadGame();
+  if (want("gameState")) s["gameState"] = g.inGame ? "GAME" : "MENU";
   if (want("initialized")) s["initialized"] = gm && gm->IsSystemInitialized;
-  if (want("mode"))
-    s["mode"] = levels && levels->ActiveSystem() == MainLevelManager::eSystem::KNITTING ? "KNITTING" : "ROPE";
-  if (want("map")) s["map"] = PrefUtility::ActiveMapIndex();
-  if (want("money")) s["money"] = wallet ? wallet->Money : 0.0f;
-  if (want("rope")) s["rope"] = wallet ? wallet->Rope : 0.0f;
-  if (want("totalRope")) s["totalRope"] = wallet ? wallet->TotalRope : 0.0f;
-  if (want("addLevel")) s["addLevel"] = PrefUtility::GetAddLevel();
-  if (want("mergeLevel")) s["mergeLevel"] = PrefUtility::GetMergeLevel();
-  if (want("incomeLevel")) s["incomeLevel"] = PrefUtility::GetIncomeLevel();
+  if (want("mode")) s["mode"] = g.knitting ? "KNITTING" : "ROPE";
+  if (want("map")) s["map"] = g.map;
+  if (want("money")) s["money"] = g.money;
+  if (want("rope")) s["rope"] = g.rope;
+  if (want("totalRope")) s["totalRope"] = g.totalRope;
+  if (want("addLevel")) s["addLevel"] = g.addLevel;
+  if (want("mergeLevel")) s["mergeLevel"] = g.mergeLevel;
+  if (want("incomeLevel")) s["incomeLevel"] = g.incomeLevel;
   if (want("sound")) s["sound"] = PrefUtility::GetSoundState();
   if (want("vibration")) s["vibration"] = PrefUtility::GetVibrationState();
-  if (want("timeScale")) s["timeScale"] = Time::timeScale();
+  if (want("timeScale")) s["timeScale"] = g.timeScale;
   if (want("offline")) {
     if (const auto pending = OfflineEarnings::Pending()) {
       s["offline"] = *pending;
@@ -119,10 +118,9 @@ void AddUiState(Json& s, Scene& scene, const StateKeys& want) {
   }
   if (want("buttons")) {
     Json buttons = Json::object();
-    std::vector<Button*> list;
-    UIInput::CollectButtons(scene, list);
-    for (Button* b : list)
-      if (Shown(*b)) buttons[b->driverName.str()] = b->interactable;
+    std::vector<const Button*> shown;
+    ReadShownButtons(scene, shown);
+    for (const Button* b : shown) buttons[b->driverName.str()] = b->interactable;
     s["buttons"] = std::move(buttons);
   }
   if (want("touchTargets")) {
@@ -135,6 +133,32 @@ void AddUiState(Json& s, Scene& scene, const StateKeys& want) {
 }
 
 }  // namespace
+
+void ReadShownButtons(Scene& scene, std::vector<const Button*>& out) {
+  out.clear();
+  std::vector<Button*> all;
+  UIInput::CollectButtons(scene, all);
+  for (const Button* b : all)
+    if (Shown(*b)) out.push_back(b);
+}
+
+GameReading ReadGame() {
+  const GameManager* gm = GameManager::Instance;
+  const MainLevelManager* levels = MainLevelManager::Instance;
+  const CoinManager* wallet = CoinManager::Instance;
+  GameReading g;
+  g.inGame = gm && gm->GameState == GameManager::eState::GAME;
+  g.knitting = levels && levels->ActiveSystem() == MainLevelManager::eSystem::KNITTING;
+  g.map = PrefUtility::ActiveMapIndex();
+  g.money = wallet ? wallet->Money : 0.0f;
+  g.rope = wallet ? wallet->Rope : 0.0f;
+  g.totalRope = wallet ? wallet->TotalRope : 0.0f;
+  g.addLevel = PrefUtility::GetAddLevel();
+  g.mergeLevel = PrefUtility::GetMergeLevel();
+  g.incomeLevel = PrefUtility::GetIncomeLevel();
+  g.timeScale = Time::timeScale();
+  return g;
+}
 
 Json DriverCommands::Ok() {
   return Json{{"ok", true}};

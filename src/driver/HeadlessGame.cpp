@@ -24,7 +24,11 @@ std::unique_ptr<HeadlessPlatform> HeadlessGame::BuildPlatform() {
   auto platform = std::make_unique<HeadlessPlatform>(options_.dataFolder, options_.remoteConfig,
                                                      options_.seed, [this] { return clock_; });
   SetSimulationWithoutSync(options_.simulationWithoutSync);
-  if (options_.simulationWithoutSync) platform->SetPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+  if (options_.simulationWithoutSync) {
+    // The simulation's preferences outlive a restart of the game, as the file does for a player.
+    if (!simulationPrefs_) simulationPrefs_ = std::make_unique<MemoryPreferenceStore>();
+    platform->SetPreferenceStore(std::move(simulationPrefs_));
+  }
   platform->SetWallClock(&wallClock_);
   platform_ = platform.get();
   return platform;
@@ -42,13 +46,18 @@ void HeadlessGame::Advance(double seconds) {
 }
 
 void HeadlessGame::Restart(double awaySeconds) {
-  session_.Quit();
+  session_.Quit(options_.simulationWithoutSync ? &simulationPrefs_ : nullptr);
   wallClock_.MoveOn(awaySeconds);
   session_.Start();
 }
 
 void HeadlessGame::Kill(double awaySeconds) {
-  abandonedStores_.push_back(session_.Kill());
+  // Memory has nothing unflushed to lose: the simulation's store goes on as it was.
+  if (options_.simulationWithoutSync) {
+    simulationPrefs_ = session_.Kill();
+  } else {
+    abandonedStores_.push_back(session_.Kill());
+  }
   wallClock_.MoveOn(awaySeconds);
   session_.Start();
   if (abandonedStores_.size() > kAbandonedStores) abandonedStores_.erase(abandonedStores_.begin());

@@ -72,6 +72,8 @@ class HeadlessGame {
   // new run's store is open folds nothing into the file.
   static constexpr size_t kAbandonedStores = 4;
   std::vector<std::unique_ptr<PreferenceStore>> abandonedStores_;
+  // Between runs of a simulation: its preferences in memory, kept as the file is kept.
+  std::unique_ptr<PreferenceStore> simulationPrefs_;
   HeadlessPlatform* platform_ = nullptr;  // the running session's
   GameSession session_;
 };

@@ -7,6 +7,7 @@
 #include "bonus/FactoryPopup.h"
 #include "bonus/RateUs.h"
 #include "bonus/UIBaseBonusFullPopup.h"
+#include "driver/StateReadings.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphics.h"
 #include "meta/TutorialManager.h"
@@ -20,15 +21,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json Upgrades() {
+  std::vector<UpgradeReading> upgrades;
+  ReadUpgrades(upgrades);
   Json list = Json::array();
-  if (!MenuGame::Instance) return list;
-  for (const UIUpgradeItem* item : MenuGame::Instance->UpgradeButtons) {
-    if (!item) continue;
-    list.push_back(Json{{"status", std::string(UIUpgradeItem::StatusName(item->Status))},
-                        {"price", item->Price()},
-                        {"multiplier", item->multiplier},
-                        {"adBadge", item->IsAdBadgeShown()}});
-  }
+  for (const UpgradeReading& u : upgrades)
+    list.push_back(Json{{"status", std::string(u.status)},
+                        {"price", u.price},
+                        {"multiplier", u.multiplier},
+                        {"adBadge", u.adBadge}});
   return list;
 }
 
@@ -47,18 +47,12 @@ void CollectTexts(const GameObject& object, Json& texts) {
 }
 
 Json Popup() {
-  const FactoryPopup* factory = FactoryPopup::Instance;
-  GameObject* popup = factory ? factory->LastPopup() : nullptr;
-  if (!popup) return nullptr;
-  std::string type = "unknown";
-  if (const auto* offer = popup->GetComponent<UIBaseBonusFullPopup>()) {
-    type = offer->TypeName();
-  } else if (popup->GetComponent<RateUs>()) {
-    type = "RateUs";
-  }
+  const PopupReading shown = ReadPopup();
+  if (!shown.popup) return nullptr;
   Json texts = Json::object();
-  CollectTexts(*popup, texts);
-  return Json{{"type", type}, {"template", popup->name()}, {"texts", std::move(texts)}};
+  CollectTexts(*shown.popup, texts);
+  return Json{
+      {"type", std::string(shown.type)}, {"template", shown.popup->name()}, {"texts", std::move(texts)}};
 }
 
 const char* PresetName(HapticPreset preset) {
@@ -77,6 +71,28 @@ Json Since(const RecentRecords<Record>& records, uint64_t& mark, Describe descri
 }
 
 }  // namespace
+
+void ReadUpgrades(std::vector<UpgradeReading>& out) {
+  out.clear();
+  if (!MenuGame::Instance) return;
+  for (const UIUpgradeItem* item : MenuGame::Instance->UpgradeButtons)
+    if (item)
+      out.push_back(UpgradeReading{UIUpgradeItem::StatusName(item->Status), item->Price(), item->multiplier,
+                                   item->IsAdBadgeShown()});
+}
+
+PopupReading ReadPopup() {
+  const FactoryPopup* factory = FactoryPopup::Instance;
+  const GameObject* popup = factory ? factory->LastPopup() : nullptr;
+  if (!popup) return {};
+  std::string_view type = "unknown";
+  if (const auto* offer = popup->GetComponent<UIBaseBonusFullPopup>()) {
+    type = offer->TypeName();
+  } else if (popup->GetComponent<RateUs>()) {
+    type = "RateUs";
+  }
+  return PopupReading{popup, type};
+}
 
 void AddHudState(Json& state, const RecentRecords<AudioPlay>* sounds,
                  const RecentRecords<HapticPulse>* pulses, HudReportMarks& marks, const StateKeys& want) {

@@ -6,6 +6,7 @@
 #include "engine/persistence/AtomicFile.h"
 #include "engine/persistence/DamagedFiles.h"
 #include "engine/persistence/PendingSaves.h"
+#include "engine/persistence/SimulationSaves.h"
 #include "engine/services/Services.h"
 
 namespace lumora {
@@ -17,6 +18,7 @@ std::filesystem::path FileSystemHelper::PathOf(std::string_view fileName) {
 bool FileSystemHelper::Save(std::string_view data, std::string_view fileName) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data saved in:" + path.string());
+  if (SimulationSaves::Put(path, data)) return true;
   std::string error;
   PendingSaves* pending = Services::Current().pendingSaves;
   if (!pending) {
@@ -47,6 +49,10 @@ std::string FileSystemHelper::Read(std::string_view fileName) {
 std::string FileSystemHelper::Peek(std::string_view fileName, std::string* problem) {
   const std::filesystem::path path = PathOf(fileName);
   Log::Info("Data read in:" + path.string());
+  if (const std::string* held = SimulationSaves::Find(path)) {
+    if (held->empty() && problem) *problem = "the file is empty";
+    return *held;
+  }
   // A save the disk has not taken yet is what the game last wrote.
   if (const PendingSaves* pending = Services::Current().pendingSaves)
     if (const std::string* kept = pending->Kept(path)) return *kept;

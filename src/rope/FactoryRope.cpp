@@ -1,6 +1,7 @@
 #include "rope/FactoryRope.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -86,7 +87,7 @@ void FactoryRope::EnsureIdleLists() {
 
 void FactoryRope::TrimIdleParts(int keptIndex) {
   for (int i = 0; i < static_cast<int>(idleParts_.size()); ++i) {
-    if (i == keptIndex) continue;
+    if (std::abs(i - keptIndex) <= 1) continue;
     std::vector<CustomRollPart*>& idle = idleParts_[i];
     while (idle.size() > kReservedIdle) {
       scene().Destroy(idle.back()->gameObject());

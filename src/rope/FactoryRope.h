@@ -111,7 +111,9 @@ class FactoryRope final : public BaseFactory {
   void Park(GameObject& object);
   void EnsureIdleLists();
   // Idle parts of ropes no longer wound are cut back to kReservedIdle: enough for the rolls still
-  // copying them, without keeping a full reserve of every rope the map ever made.
+  // copying them, without keeping a full reserve of every rope the map ever made. The ropes one strand
+  // either side keep theirs: buying a reel and merging step the ring between neighbours, and a reserve
+  // cut at one step would be made again at the next.
   void TrimIdleParts(int keptIndex);
   int TemplateIndexFor(eRope ropeType) const;
 

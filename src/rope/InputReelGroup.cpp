@@ -484,8 +484,13 @@ Sequence InputReelGroup::IPerSec() {
   while (InputReelCount <= 0) co_await WaitSeconds(kPerSecPeriod);
   if (ObjPerSec) ObjPerSec->SetActive(true);
   for (;;) {
-    if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f)
-      TxtPerSec->text = "$" + TextUtility::MoneyToString(IncomePerSecond(), "0.0") + "/s";
+    if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
+      const float perSecond = IncomePerSecond();
+      if (perSecond != shownPerSecond_) {
+        TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
+        shownPerSecond_ = perSecond;
+      }
+    }
     // The reels' price labels follow an income upgrade on the same beat.
     const int incomeLevel = PrefUtility::GetIncomeLevel();
     for (InputReelController* reel : Ropes) reel->RefreshPriceText(incomeLevel);

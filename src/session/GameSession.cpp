@@ -95,12 +95,13 @@ void GameSession::Resume() {
   if (GameManager::Instance) GameManager::Instance->OnApplicationResume();
 }
 
-void GameSession::Quit() {
+void GameSession::Quit(std::unique_ptr<PreferenceStore>* keepStore) {
   if (!Running()) return;
   Pause();
   TearDown();
   // What the scene wrote as it went, and the journal folded into the file.
   platform_->FlushFiles();
+  if (keepStore) *keepStore = platform_->ReleasePreferenceStore();
   platform_.reset();
   Log::AttachFile({});
 }

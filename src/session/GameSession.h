@@ -77,7 +77,9 @@ class GameSession {
 
   // A player's leave: as leaving the screen, then the scene goes and the files and the preference store
   // are flushed and checkpointed.
-  void Quit();
+  // `keepStore` takes the flushed preference store out instead of closing it (a simulation's in-memory
+  // preferences go on into the next start, as a player's file does).
+  void Quit(std::unique_ptr<PreferenceStore>* keepStore = nullptr);
   // Ended with no chance to flush anything. The store is handed back open, as a crashed process leaves it.
   std::unique_ptr<PreferenceStore> Kill();
 

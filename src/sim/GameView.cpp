@@ -4,6 +4,11 @@
 #include <charconv>
 
 #include "content/RopeMaterials.h"
+#include "driver/StateReadings.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/UIInput.h"
 
 namespace lumora {
 namespace {
@@ -32,6 +37,16 @@ std::optional<double> Number(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return v;
+}
+
+constexpr const char* kIncomeLabel = "InputReelGroup.TxtPerSec";
+constexpr const char* kNewMapLabel = "MenuGame.TxtNewMapFill";
+
+// The two labels a bot reads: the income per second and the next map's progress.
+void TakeLabel(GameView& v, std::string_view name, std::string_view text) {
+  if (name == kIncomeLabel) v.incomePerSecond = ParseMoneyText(text);
+  if (name == kNewMapLabel)
+    v.newMapFill = !text.empty() && text.front() == '%' ? Number(text.substr(1)) : std::nullopt;
 }
 
 }  // namespace
@@ -102,11 +117,55 @@ GameView GameView::FromState(const Json& s) {
   if (auto it = s.find("buttons"); it != s.end() && it->is_object())
     for (const auto& [name, interactable] : it->items())
       v.buttons.emplace(name, interactable.is_boolean() && interactable.get<bool>());
-  if (auto it = s.find("labels"); it != s.end() && it->is_object()) {
-    if (auto text = Label(*it, "InputReelGroup.TxtPerSec")) v.incomePerSecond = ParseMoneyText(*text);
-    if (auto text = Label(*it, "MenuGame.TxtNewMapFill"); text && !text->empty() && text->front() == '%')
-      v.newMapFill = Number(std::string_view(*text).substr(1));
+  if (auto it = s.find("labels"); it != s.end() && it->is_object())
+    for (const char* name : {kIncomeLabel, kNewMapLabel})
+      if (auto text = Label(*it, name)) TakeLabel(v, name, *text);
+  return v;
+}
+
+GameView GameView::Read(Scene& scene) {
+  GameView v;
+  const GameReading g = ReadGame();
+  v.inGame = g.inGame;
+  v.knitting = g.knitting;
+  v.map = g.map;
+  v.money = g.money;
+  v.rope = g.rope;
+  v.totalRope = g.totalRope;
+  v.addLevel = g.addLevel;
+  v.mergeLevel = g.mergeLevel;
+  v.incomeLevel = g.incomeLevel;
+  v.timeScale = g.timeScale;
+
+  RopeReading rope;
+  ReadRope(rope);
+  v.reels = std::move(rope.reels);
+  v.slots = rope.slots;
+  v.isMerging = rope.isMerging;
+  v.rolls = rope.rolls;
+  v.rollsValue = rope.rollsValue;
+
+  std::vector<UpgradeReading> upgrades;
+  ReadUpgrades(upgrades);
+  for (size_t i = 0; i < v.upgrades.size() && i < upgrades.size(); ++i)
+    v.upgrades[i] = Upgrade{std::string(upgrades[i].status), upgrades[i].price, upgrades[i].adBadge};
+  const KnitReading k = ReadKnit();
+  v.knit = Knit{k.knitted, k.size, k.fill, k.isKnitting, k.sellPrice, k.ropeFinished};
+  if (const PopupReading popup = ReadPopup(); popup.popup) {
+    v.popupOpen = true;
+    v.popupType = popup.type;
+    v.popupTemplate = popup.popup->name();
   }
+  v.giftState = ReadGiftState(scene);
+  v.sell5xShown = ReadSell5xShown();
+
+  std::vector<const Button*> buttons;
+  ReadShownButtons(scene, buttons);
+  // As in the state text, a name shown twice answers for the last one.
+  for (const Button* b : buttons) v.buttons[b->driverName.str()] = b->interactable;
+  std::vector<Text*> labels;
+  UIInput::CollectLabels(scene, labels);
+  for (const Text* t : labels) TakeLabel(v, t->driverName.str(), t->text);
   return v;
 }
 

@@ -12,12 +12,15 @@
 
 namespace lumora {
 
+class Scene;
+
 // The part of the driver's state answer a bot looks at, read once per decision.
 struct GameView {
   struct Upgrade {
     std::string status;  // NONE, READY, LOCKED, LOCKED_AD_ENABLED, MAX
     float price = 0;
     bool adBadge = false;
+    bool operator==(const Upgrade&) const = default;
   };
   struct Knit {
     int knitted = 0;
@@ -26,6 +29,7 @@ struct GameView {
     bool isKnitting = false;
     float sellPrice = 0;
     bool ropeFinished = false;
+    bool operator==(const Knit&) const = default;
   };
 
   bool inGame = false;
@@ -53,9 +57,14 @@ struct GameView {
   // The next-map progress label, in percent, when shown.
   std::optional<double> newMapFill;
 
+  // From the driver's state answer (its text form, as `state` prints it).
   static GameView FromState(const nlohmann::ordered_json& state);
   // The state keys FromState reads: all a bot asks the driver for.
   static const StateKeys& Keys();
+  // The same values read from the game in this process, without the text: what the simulator looks at.
+  static GameView Read(Scene& scene);
+
+  bool operator==(const GameView&) const = default;
 
   bool Shown(std::string_view button) const { return buttons.find(button) != buttons.end(); }
   bool Pressable(std::string_view button) const {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "driver/Driver.h"
+#include "engine/persistence/SimulationSaves.h"
 #include "platform/headless/JsonRemoteConfig.h"
 #include "sim/GameView.h"
 #include "sim/Milestones.h"
@@ -59,14 +60,15 @@ class Session {
     const double end = settings_.hours * 3600.0;
     double nextSample = 0;
     for (;;) {
-      const GameView view = GameView::FromState(commands_.State(GameView::Keys()));
+      // Read straight into the last look, which the report takes its final figures from.
+      last_ = GameView::Read(driver_.game().scene());
+      const GameView& view = last_;
       milestones_.Observe(time_, view);
       recorder_.Observe(time_, view, bot_);
       if (time_ + kTimeSlack >= nextSample) {
         recorder_.Sample(time_, view);
         nextSample += settings_.sampleSeconds;
       }
-      last_ = view;
       CountOfflineEarnings();
       if (time_ + kTimeSlack >= end) return;
       if (LeaveDue()) {
@@ -128,6 +130,7 @@ class Session {
   // What the welcome-back popup paid, as the game reported it.
   void CountOfflineEarnings() {
     const HeadlessAnalytics& analytics = driver_.game().platform().Analytics();
+    if (analytics.NextSeq() == eventMark_) return;
     for (const AnalyticsRecord& e : analytics.EventsSince(eventMark_))
       if (e.name == "offline_earnings")
         offlineEarned_ += HeadlessAnalytics::ToJson(e)["params"].value("amount", 0.0);
@@ -237,15 +240,24 @@ Json RunSimulation(const RunSettings& settings) {
     return report;
   }
   const double cpuStart = CpuSeconds();
+  // The run's save files live in memory and reach the disk only when the run keeps its data.
+  SimulationSaves::SetInMemory(true);
+  SimulationSaves::Clear();
   {
     Session session(settings, data);
     if (!session.ok()) {
       report["error"] = "cannot write the run's files in " + settings.runDir.string();
-      return report;
+    } else {
+      session.Play();
+      report.update(session.Report());
     }
-    session.Play();
-    report.update(session.Report());
   }
+  std::string unsaved;
+  if (settings.keepData && !report.contains("error") && !SimulationSaves::WriteOut(&unsaved))
+    report["error"] = "cannot keep the run's save files: " + unsaved;
+  SimulationSaves::Clear();
+  SimulationSaves::SetInMemory(false);
+  if (report.contains("error")) return report;
   const double cpu = CpuSeconds() - cpuStart;
   report["cpuSeconds"] = cpu;
   report["gameHoursPerCpuSecond"] = cpu > 0 ? report["gameSeconds"].get<double>() / 3600.0 / cpu : 0.0;

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "engine/Log.h"
+#include "engine/persistence/SimulationSaves.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveSystem.h"
 #include "support/GameFixture.h"
@@ -175,6 +177,41 @@ TEST_F(SaveSystemTest, AWriteFailureIsLoggedAndTheGameGoesOn) {
   EXPECT_TRUE(Logged("SAVE ERROR", mark));
   game().Advance(0.5);
   EXPECT_EQ(State()["gameState"], "GAME");
+}
+
+// The simulator's saves: held in memory, read back as written, on disk only when written out, and the
+// disk again the moment the mode is off.
+TEST_F(SaveSystemTest, SimulationSavesStayInMemoryUntilWrittenOut) {
+  namespace fs = std::filesystem;
+  BootAndStart();
+  // Off again however the test ends: the next tests write to disk.
+  struct InMemory {
+    InMemory() { SimulationSaves::SetInMemory(true); }
+    ~InMemory() {
+      SimulationSaves::Clear();
+      SimulationSaves::SetInMemory(false);
+    }
+  };
+  auto held = std::make_unique<InMemory>();
+  DataRopeSystem two;
+  two.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(1), DataInputReel(0)}, 6));
+  SaveSystem::SaveInputReels(2, two);
+  SaveSystem::SaveKnitSystem(DataKnitSystem(1, 2, {0, 0}));
+  EXPECT_FALSE(fs::exists(folder_.path() / "InputReelSave2.json"));
+  auto back = SaveSystem::ReadRopeSystemInputReels(2);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, two);
+
+  std::string error;
+  EXPECT_TRUE(SimulationSaves::WriteOut(&error)) << error;
+  EXPECT_EQ(ReadDataFile("InputReelSave2.json"), ToJson(two).dump());
+  EXPECT_EQ(ReadDataFile("KnitSystemNew.json"), ToJson(DataKnitSystem(1, 2, {0, 0})).dump());
+
+  held.reset();
+  DataRopeSystem one;
+  one.InputReelGroups.push_back(DataInputReelGroup(0, 0, {DataInputReel(3)}, 6));
+  SaveSystem::SaveInputReels(2, one);
+  EXPECT_EQ(ReadDataFile("InputReelSave2.json"), ToJson(one).dump());
 }
 
 }  // namespace

@@ -353,8 +353,11 @@ TEST_F(OutputReelTest, TheReserveIsToppedUpAtLoadReelChangeAndSaleOnly) {
   EXPECT_GE(factory.IdleRollParts(current()), kParts);
   EXPECT_EQ(Output().ReserveGrowth(), 0u);
 
+  const FactoryRope::eRope oneStrand = current();
   AddReels({1});
   EXPECT_GE(factory.IdleRollParts(current()), kParts) << "after a reel changed the rope";
+  // Buying and merging step the ring between neighbouring ropes: the one just left keeps its reserve.
+  EXPECT_GE(factory.IdleRollParts(oneStrand), kParts) << "the rope one strand away";
 
   FillRolls(3);
   EXPECT_EQ(factory.IdleRolls(), kRolls - 3);

@@ -87,6 +87,44 @@ TEST_F(SimRunTest, AGenerousConfigurationReachesEveryMilestoneInOrder) {
   EXPECT_NE(purchases.find(",merge,"), std::string::npos);
 }
 
+// The run's preferences and saves live in memory: each new session plays on from them (the rope
+// collected since the first start and the add-reel level never fall back), and a run that keeps its
+// data finds the saves on disk as the game wrote them.
+TEST_F(SimRunTest, SessionsPlayOnFromWhatTheLastOneLeft) {
+  RunSettings settings = Settings("kept", BotKind::Greedy, 3);
+  settings.sessionMinutes = 1;
+  settings.awayMinutes = 1;
+  settings.keepData = true;
+  const Json report = RunSimulation(settings);
+  ASSERT_FALSE(report.contains("error")) << report.dump();
+  EXPECT_EQ(report["final"]["sessions"], 3);
+  std::istringstream series(Read(settings.runDir / "series.csv"));
+  std::string row;
+  std::getline(series, row);
+  ASSERT_EQ(row.rfind("time_s,money,rope,total_rope,income_per_s,earned_per_s,add_level,", 0), 0u) << row;
+  double lastTotalRope = 0;
+  int lastAddLevel = 0, rows = 0;
+  while (std::getline(series, row)) {
+    std::vector<std::string> cells;
+    std::istringstream line(row);
+    for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+    ASSERT_GT(cells.size(), 6u) << row;
+    EXPECT_GE(std::stod(cells[3]), lastTotalRope) << row;
+    EXPECT_GE(std::stoi(cells[6]), lastAddLevel) << row;
+    lastTotalRope = std::stod(cells[3]);
+    lastAddLevel = std::stoi(cells[6]);
+    ++rows;
+  }
+  EXPECT_GT(rows, 30);
+  const std::vector<int> reels = report["final"]["reels"].get<std::vector<int>>();
+  EXPECT_GE(reels.size(), 2u);
+  const Json saved = Json::parse(Read(settings.runDir / "data" / "InputReelSave0.json"), nullptr, false);
+  ASSERT_TRUE(saved.is_object());
+  std::vector<int> savedReels;
+  for (const Json& reel : saved["InputReelGroups"][0]["InputReels"]) savedReels.push_back(reel["ReelLevel"]);
+  EXPECT_EQ(savedReels, reels);
+}
+
 TEST(SimParts, MoneyLabelsReadAsTheGameWritesThem) {
   const std::pair<const char*, std::optional<double>> cases[] = {
       {"$12", 12},         {"$0.1/s", 0.1},      {"$1.25k/s", 1250},  {"$2.00m", 2e6},

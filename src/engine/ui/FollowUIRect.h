@@ -15,7 +15,7 @@ class FollowUIRect final : public Component {
   const GameObject* source = nullptr;
 
   void Start() override { Follow(); }
-  void Update() override { Follow(); }
+  void Update() override;
   void Follow();
 };
 
