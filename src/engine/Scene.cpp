@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -173,8 +174,9 @@ void Scene::DisableComponent(Component& c) {
 
 void Scene::RegisterUpdate(Component& c) {
   if (c.wantsUpdate_ && c.updateSlot_ < 0) {
-    c.updateSlot_ = static_cast<int32_t>(updaters_.size());
-    updaters_.push_back(&c);
+    std::vector<Component*>& list = UpdateListOf(c);
+    c.updateSlot_ = static_cast<int32_t>(list.size());
+    list.push_back(&c);
   }
   if (c.wantsFixedUpdate_ && c.fixedSlot_ < 0) {
     c.fixedSlot_ = static_cast<int32_t>(fixedUpdaters_.size());
@@ -182,9 +184,13 @@ void Scene::RegisterUpdate(Component& c) {
   }
 }
 
+std::vector<Component*>& Scene::UpdateListOf(const Component& c) {
+  return c.updatesOnlyWhenDrawn_ ? pictureUpdaters_ : updaters_;
+}
+
 void Scene::UnregisterUpdate(Component& c) {
   if (c.updateSlot_ >= 0) {
-    updaters_[c.updateSlot_] = nullptr;
+    UpdateListOf(c)[c.updateSlot_] = nullptr;
     c.updateSlot_ = -1;
     ++updaterHoles_;
   }
@@ -207,6 +213,7 @@ void Scene::CompactUpdaters() {
     list.resize(out);
   };
   compact(updaters_, &Component::updateSlot_);
+  compact(pictureUpdaters_, &Component::updateSlot_);
   compact(fixedUpdaters_, &Component::fixedSlot_);
   updaterHoles_ = 0;
 }
@@ -292,6 +299,7 @@ void Scene::ClearEverything() {
   endOfFrameWaiters_ = 0;
   schedules_.clear();
   updaters_.clear();
+  pictureUpdaters_.clear();
   fixedUpdaters_.clear();
   updaterHoles_ = 0;
   clearing_ = false;
@@ -313,6 +321,11 @@ void Scene::Tick(double realDelta) {
   const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = updaters_[i]; c && c->started_) c->Update();
+  if (Services::Drawn()) {
+    const size_t drawn = pictureUpdaters_.size();
+    for (size_t i = 0; i < drawn; ++i)
+      if (Component* c = pictureUpdaters_[i]; c && c->started_) c->Update();
+  }
   RunSequences(false);
   RunSchedules();
   RunFrameSystems();
