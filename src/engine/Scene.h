@@ -183,6 +183,8 @@ class Scene {
   bool sequencesDirty_ = false;
 
   std::vector<ScheduleEntry> schedules_;
+  // No schedule is due before this (one ended early may leave it sooner than the truth, never later).
+  double nextScheduleDue_ = 0.0;
   bool schedulesDirty_ = false;
 
   std::vector<GameObject*> destroyQueue_;
