@@ -63,6 +63,11 @@ class Component {
   void CancelSchedule(std::string_view name);
   void CancelAllSchedules();
 
+ protected:
+  // For parts whose Update only changes the picture (labels held upright, effects that drift): the scene
+  // calls it only while something draws. Called from the constructor, before the part goes live.
+  void UpdateOnlyWhenDrawn() { updatesOnlyWhenDrawn_ = true; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -77,6 +82,7 @@ class Component {
   bool destroyed_ = false;
   bool wantsUpdate_ = false;
   bool wantsFixedUpdate_ = false;
+  bool updatesOnlyWhenDrawn_ = false;
   int32_t updateSlot_ = -1;
   int32_t fixedSlot_ = -1;
   uint32_t liveSequences_ = 0;

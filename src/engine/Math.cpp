@@ -1,5 +1,8 @@
 #include "engine/Math.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
 namespace lumora {
@@ -31,7 +34,28 @@ Vec3 EulerFromQuat(const Quat& q) {
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // The rotor turns its parts by the same step about the same few axes every fixed step: the last few
+  // answers are kept, matched bit for bit, so a repeat costs no sine or square root.
+  struct Kept {
+    uint32_t degrees, x, y, z;
+    Quat turn;
+    bool used;
+  };
+  thread_local std::array<Kept, 8> kept{};
+  thread_local size_t next = 0;
+  const Kept key{std::bit_cast<uint32_t>(degrees),
+                 std::bit_cast<uint32_t>(axis.x),
+                 std::bit_cast<uint32_t>(axis.y),
+                 std::bit_cast<uint32_t>(axis.z),
+                 QuatIdentity(),
+                 true};
+  for (const Kept& k : kept)
+    if (k.used && k.degrees == key.degrees && k.x == key.x && k.y == key.y && k.z == key.z) return k.turn;
+  Kept& slot = kept[next];
+  next = (next + 1) % kept.size();
+  slot = key;
+  slot.turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  return slot.turn;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -173,8 +175,9 @@ void Scene::DisableComponent(Component& c) {
 
 void Scene::RegisterUpdate(Component& c) {
   if (c.wantsUpdate_ && c.updateSlot_ < 0) {
-    c.updateSlot_ = static_cast<int32_t>(updaters_.size());
-    updaters_.push_back(&c);
+    std::vector<Component*>& list = UpdateListOf(c);
+    c.updateSlot_ = static_cast<int32_t>(list.size());
+    list.push_back(&c);
   }
   if (c.wantsFixedUpdate_ && c.fixedSlot_ < 0) {
     c.fixedSlot_ = static_cast<int32_t>(fixedUpdaters_.size());
@@ -182,9 +185,13 @@ void Scene::RegisterUpdate(Component& c) {
   }
 }
 
+std::vector<Component*>& Scene::UpdateListOf(const Component& c) {
+  return c.updatesOnlyWhenDrawn_ ? pictureUpdaters_ : updaters_;
+}
+
 void Scene::UnregisterUpdate(Component& c) {
   if (c.updateSlot_ >= 0) {
-    updaters_[c.updateSlot_] = nullptr;
+    UpdateListOf(c)[c.updateSlot_] = nullptr;
     c.updateSlot_ = -1;
     ++updaterHoles_;
   }
@@ -207,6 +214,7 @@ void Scene::CompactUpdaters() {
     list.resize(out);
   };
   compact(updaters_, &Component::updateSlot_);
+  compact(pictureUpdaters_, &Component::updateSlot_);
   compact(fixedUpdaters_, &Component::fixedSlot_);
   updaterHoles_ = 0;
 }
@@ -291,7 +299,9 @@ void Scene::ClearEverything() {
   sequences_.clear();
   endOfFrameWaiters_ = 0;
   schedules_.clear();
+  nextScheduleDue_ = std::numeric_limits<double>::infinity();
   updaters_.clear();
+  pictureUpdaters_.clear();
   fixedUpdaters_.clear();
   updaterHoles_ = 0;
   clearing_ = false;
@@ -301,7 +311,7 @@ void Scene::ClearEverything() {
 
 void Scene::Tick(double realDelta) {
   const int steps = Time::BeginFrame(realDelta);
-  RunPendingStarts();
+  if (!pendingStart_.empty()) RunPendingStarts();
   for (int s = 0; s < steps; ++s) {
     Time::BeginFixedStep();
     const size_t n = fixedUpdaters_.size();
@@ -309,15 +319,20 @@ void Scene::Tick(double realDelta) {
       if (Component* c = fixedUpdaters_[i]; c && c->started_) c->FixedUpdate();
     Time::EndFixedStep();
   }
-  RunPendingStarts();
+  if (!pendingStart_.empty()) RunPendingStarts();
   const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = updaters_[i]; c && c->started_) c->Update();
+  if (Services::Drawn()) {
+    const size_t drawn = pictureUpdaters_.size();
+    for (size_t i = 0; i < drawn; ++i)
+      if (Component* c = pictureUpdaters_[i]; c && c->started_) c->Update();
+  }
   RunSequences(false);
   RunSchedules();
   RunFrameSystems();
   RunSequences(true);
-  ProcessDestroys();
+  if (!timedDestroys_.empty() || !destroyQueue_.empty()) ProcessDestroys();
   CompactUpdaters();
   if (pendingReload_) {
     auto op = std::move(pendingReload_);
@@ -515,6 +530,7 @@ void Scene::AddSchedule(Component& owner, std::string_view name, double delay, d
   if (owner.destroyed_) return;
   schedules_.push_back(ScheduleEntry{&owner, std::string(name), Time::time() + std::max(0.0, delay),
                                      std::max(0.0, period), std::move(method), false});
+  nextScheduleDue_ = std::min(nextScheduleDue_, schedules_.back().due);
   ++owner.liveSchedules_;
 }
 
@@ -539,10 +555,17 @@ void Scene::EndSchedule(ScheduleEntry& entry) {
 
 void Scene::RunSchedules() {
   const double now = Time::time();
+  // Most frames nothing is due: the soonest due time says so without a look at each.
+  if (now < nextScheduleDue_) return;
+  nextScheduleDue_ = std::numeric_limits<double>::infinity();
   const size_t n = schedules_.size();
   for (size_t i = 0; i < n; ++i) {
     ScheduleEntry& e = schedules_[i];
-    if (e.dead || e.due > now) continue;
+    if (e.dead) continue;
+    if (e.due > now) {
+      nextScheduleDue_ = std::min(nextScheduleDue_, e.due);
+      continue;
+    }
     const bool repeating = e.period > 0.0;
     std::function<void()> method = std::move(e.method);
     if (repeating) {
@@ -560,7 +583,10 @@ void Scene::RunSchedules() {
       continue;
     }
     ScheduleEntry& after = schedules_[i];  // the method may have added schedules and moved the list
-    if (repeating && !after.dead) after.method = std::move(method);
+    if (repeating && !after.dead) {
+      after.method = std::move(method);
+      nextScheduleDue_ = std::min(nextScheduleDue_, after.due);
+    }
   }
   if (schedulesDirty_) {
     std::erase_if(schedules_, [](const ScheduleEntry& e) { return e.dead; });

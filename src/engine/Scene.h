@@ -20,7 +20,8 @@ struct LoadOperation {
 };
 
 // Owns every object of the running scene and drives one frame at a time:
-//   fixed steps (FixedUpdate) -> Update -> due sequences -> due schedules -> frame systems (tweens)
+//   fixed steps (FixedUpdate) -> Update (the picture's own parts last, while something draws) -> due
+//   sequences -> due schedules -> frame systems (tweens)
 //   -> end-of-frame sequences -> timed and deferred destroys -> a requested reload.
 class Scene {
  public:
@@ -135,6 +136,7 @@ class Scene {
   void RunPendingStarts();
   void RegisterUpdate(Component& c);
   void UnregisterUpdate(Component& c);
+  std::vector<Component*>& UpdateListOf(const Component& c);
   void CompactUpdaters();
   void AddToBatch(GameObject& object);
 
@@ -168,6 +170,8 @@ class Scene {
   uint64_t nextInstanceId_ = 1;
 
   std::vector<Component*> updaters_;
+  // Those whose Update only changes the picture, run after the others and only while something draws.
+  std::vector<Component*> pictureUpdaters_;
   std::vector<Component*> fixedUpdaters_;
   size_t updaterHoles_ = 0;
   std::vector<Component*> pendingStart_;
@@ -179,6 +183,8 @@ class Scene {
   bool sequencesDirty_ = false;
 
   std::vector<ScheduleEntry> schedules_;
+  // No schedule is due before this (one ended early may leave it sooner than the truth, never later).
+  double nextScheduleDue_ = 0.0;
   bool schedulesDirty_ = false;
 
   std::vector<GameObject*> destroyQueue_;

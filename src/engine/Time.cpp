@@ -12,6 +12,7 @@ void Time::Reset() {
   time_ = fixedTime_ = deltaTime_ = unscaledTime_ = unscaledDeltaTime_ = accumulator_ = levelLoadTime_ = 0.0;
   timeScale_ = 1.0f;
   frameCount_ = 0;
+  fixedStepCount_ = 0;
   inFixedStep_ = false;
 }
 
@@ -49,6 +50,7 @@ int Time::BeginFrame(double realDelta) {
 void Time::BeginFixedStep() {
   inFixedStep_ = true;
   fixedTime_ += kFixedDeltaTime;
+  ++fixedStepCount_;
 }
 
 void Time::EndFixedStep() {

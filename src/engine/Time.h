@@ -25,6 +25,8 @@ class Time {
   // Clamped to 0..kMaximumTimeScale; NaN is refused with a log line.
   static void SetTimeScale(float scale);
   static uint64_t frameCount() { return frameCount_; }
+  // Fixed steps begun since the clock was reset.
+  static uint64_t fixedStepCount() { return fixedStepCount_; }
   static bool inFixedStep() { return inFixedStep_; }
 
  private:
@@ -45,6 +47,7 @@ class Time {
   static inline double levelLoadTime_ = 0.0;
   static inline float timeScale_ = 1.0f;
   static inline uint64_t frameCount_ = 0;
+  static inline uint64_t fixedStepCount_ = 0;
   static inline bool inFixedStep_ = false;
 };
 

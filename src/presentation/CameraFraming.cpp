@@ -74,12 +74,12 @@ void CameraFraming::Frame() {
     return;
   }
   const Transform& t = MCamera->transform();
+  // The lens the camera holds now stands in the key, so a lens someone else set is fitted again.
+  FitInputs inputs{screen.size,      screen.safe,    &t,
+                   t.WorldVersion(), Subject.size(), Lens{MCamera->fieldOfView, MCamera->lensShift}};
+  if (lastFit_ && *lastFit_ == inputs) return;
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
-  // The lens the camera holds now stands in the key, so a lens someone else set is fitted again.
-  FitInputs inputs{screen.size, screen.safe,    position,
-                   rotation,    Subject.size(), Lens{MCamera->fieldOfView, MCamera->lensShift}};
-  if (lastFit_ && *lastFit_ == inputs) return;
   const Rect area = FreeArea(whole, screen.safe);
   // The subject in the camera's own space.
   const Quat toLocal = glm::inverse(rotation);

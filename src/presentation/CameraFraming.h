@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,8 +51,9 @@ class CameraFraming final : public Component {
   struct FitInputs {
     Vec2 screen{0.0f};
     Rect safe{};
-    Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The camera and its world matrix version: the same version, the same place and turn.
+    const Transform* camera = nullptr;
+    uint64_t placement = 0;
     size_t subjectPoints = 0;
     Lens lens;
     bool operator==(const FitInputs&) const = default;

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/services/Services.h"
 #include "presentation/EffectMotion.h"
 
 namespace lumora {
@@ -21,8 +20,8 @@ void FX_UIRopeUsedText::Initialize(std::string_view text) {
 }
 
 void FX_UIRopeUsedText::Update() {
-  // It only rises, turns and fades: nothing to do when nobody draws it.
-  if (!mTransfrom || !Services::Drawn()) return;
+  // It only rises, turns and fades: the scene calls this only while something draws.
+  if (!mTransfrom) return;
   const float t = Time::deltaTime();
   TranslateLocal(*mTransfrom, Vec3(0.0f, -kSinkSpeed * t, 0.0f));
   FadeLabel(Txt, kFadeSpeed * t);

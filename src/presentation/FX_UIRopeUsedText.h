@@ -11,6 +11,7 @@ namespace lumora {
 // A UI text that sinks and fades from the moment it appears (the "-1" under the rope counter).
 class FX_UIRopeUsedText final : public Component {
  public:
+  FX_UIRopeUsedText() { UpdateOnlyWhenDrawn(); }
   static constexpr float kSinkSpeed = 50.0f;  // canvas units per second
   static constexpr float kFadeSpeed = 2.0f;
   static constexpr double kLifetime = 2.0;

@@ -1,7 +1,6 @@
 #include "presentation/FX_Upgrade.h"
 
 #include "engine/Time.h"
-#include "engine/services/Services.h"
 
 namespace lumora {
 
@@ -14,8 +13,8 @@ void FX_Upgrade::Initialize() {
 }
 
 void FX_Upgrade::Update() {
-  // It only rises, turns and fades: nothing to do when nobody draws it.
-  if (!mTransfrom || !Services::Drawn()) return;
+  // It only rises, turns and fades: the scene calls this only while something draws.
+  if (!mTransfrom) return;
   const float t = Time::deltaTime();
   if (Rotator) Rotator->Rotate(Vec3(0.0f, 1.0f, 0.0f), kTurnSpeed * t);
   mTransfrom->setPosition(mTransfrom->position() + Vec3(0.0f, kRiseSpeed * t, 0.0f));

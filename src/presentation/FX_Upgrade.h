@@ -10,6 +10,7 @@ namespace lumora {
 // The income-upgrade effect: rises and turns while its parts shrink away.
 class FX_Upgrade final : public Component {
  public:
+  FX_Upgrade() { UpdateOnlyWhenDrawn(); }
   static constexpr float kTurnSpeed = 100.0f;  // degrees per second about the rotator's own Y
   static constexpr float kRiseSpeed = 2.0f;
   static constexpr float kShrinkSpeed = 25.0f;

@@ -11,6 +11,7 @@ namespace lumora {
 // A UI notice that shoots up and only fades once it has been readable for a while.
 class UIFX_Text final : public Component {
  public:
+  UIFX_Text() { UpdateOnlyWhenDrawn(); }
   static constexpr float kRiseSpeed = 400.0f;  // canvas units per second
   static constexpr float kHoldSeconds = 0.75f;
   static constexpr float kFadeSpeed = 2.0f;

@@ -1,6 +1,7 @@
 #include "rope/InputReelGroup.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -483,12 +484,16 @@ Sequence InputReelGroup::IPerSec() {
     co_await WaitSeconds(kPerSecPeriod);
   while (InputReelCount <= 0) co_await WaitSeconds(kPerSecPeriod);
   if (ObjPerSec) ObjPerSec->SetActive(true);
+  // The label is written again only when the income moves: most beats it has not.
+  float shownIncome = std::numeric_limits<float>::quiet_NaN();
+  const Text* shownOn = nullptr;
   for (;;) {
     if (MSystem && MoneyPoint && TxtPerSec && MSystem->GetSpeed() > 0.0f) {
-      const float perSecond = IncomePerSecond();
-      if (perSecond != shownPerSecond_) {
-        TxtPerSec->text = "$" + TextUtility::MoneyToString(perSecond, "0.0") + "/s";
-        shownPerSecond_ = perSecond;
+      const float income = IncomePerSecond();
+      if (income != shownIncome || TxtPerSec != shownOn) {
+        TxtPerSec->text = "$" + TextUtility::MoneyToString(income, "0.0") + "/s";
+        shownIncome = income;
+        shownOn = TxtPerSec;
       }
     }
     // The reels' price labels follow an income upgrade on the same beat.

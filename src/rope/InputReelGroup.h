@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -128,8 +127,6 @@ class InputReelGroup final : public Component {
   // The merge sequence was cut by a disable; it completes when the group is enabled again.
   bool mergeInterrupted_ = false;
   std::vector<int> levelScratch_;
-  // The income the label shows, so it is written again only when the figure moves.
-  std::optional<float> shownPerSecond_;
   mutable std::vector<int> mergeScratch_;
 };
 

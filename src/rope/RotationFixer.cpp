@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Transform.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Graphics.h"
 
 namespace lumora {
@@ -13,8 +12,8 @@ void RotationFixer::Start() {
 }
 
 void RotationFixer::Update() {
-  // Upright only matters to whoever looks at the label.
-  if (mTransform_ && Services::Drawn()) mTransform_->setRotation(QuatIdentity());
+  // Upright only matters to whoever looks at the label: the scene calls this only while something draws.
+  if (mTransform_) mTransform_->setRotation(QuatIdentity());
 }
 
 void RotationFixer::SetText(std::string_view text) {

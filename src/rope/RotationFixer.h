@@ -12,6 +12,7 @@ class Transform;
 // Holds a reel's price label upright while the rotor turns.
 class RotationFixer final : public Component {
  public:
+  RotationFixer() { UpdateOnlyWhenDrawn(); }
   lumora::Text* Text = nullptr;
 
   void Start() override;

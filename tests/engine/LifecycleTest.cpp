@@ -5,6 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/EngineTestKit.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora {
 namespace {
@@ -496,6 +497,54 @@ TEST(TransformTest, WorldPoseFollowsTheParents) {
   child.SetParent(nullptr, true);
   EXPECT_TRUE(near(child.transform().position(), Vec3(10, 4, 0)));
   EXPECT_TRUE(near(child.transform().forward(), world * Vec3(0, 0, 1)));
+}
+
+// A part whose Update only changes the picture: the scene skips it while nothing draws, runs it after the
+// game's own parts while something does, and drops it like any other when it is switched off.
+class PictureProbe final : public Component {
+ public:
+  PictureProbe(std::string& order, char mark) : order_(order), mark_(mark) { UpdateOnlyWhenDrawn(); }
+  void Update() override { order_ += mark_; }
+
+ private:
+  std::string& order_;
+  char mark_;
+};
+
+class GameProbe final : public Component {
+ public:
+  GameProbe(std::string& order, char mark) : order_(order), mark_(mark) {}
+  void Update() override { order_ += mark_; }
+
+ private:
+  std::string& order_;
+  char mark_;
+};
+
+TEST_F(LifecycleTest, PictureOnlyUpdatesRunOnlyWhileSomethingDraws) {
+  std::string order;
+  GameObject& o = Make("o");
+  auto& picture = o.AddComponent<PictureProbe>(order, 'p');
+  o.AddComponent<GameProbe>(order, 'g');
+  Frames(2);
+  EXPECT_EQ(order, "gg") << "nobody draws: only the game's part runs";
+  order.clear();
+  {
+    test::DrawnScope drawn;
+    Frames(2);
+    EXPECT_EQ(order, "gpgp") << "drawn: the picture's part runs too, after the game's";
+    order.clear();
+    picture.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(order, "g");
+    order.clear();
+    picture.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(order, "gp");
+    order.clear();
+  }
+  Frames(1);
+  EXPECT_EQ(order, "g");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "TweenTestKit.h"
 #include "engine/Log.h"
+#include "support/StandInRenderer.h"
 
 namespace lumora::test {
 namespace {
@@ -399,6 +400,20 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
   EXPECT_EQ(t.localScale(), Vec3(2.0f));
   EXPECT_EQ(Log::ErrorCount(), errors + 1);
   EXPECT_EQ(Tweens::ActiveCount(scene), 0);
+}
+
+// Nobody draws: an endless tween that only moves a transform moves nothing and is set aside. Once
+// something draws it goes on where it would be had it run all along.
+TEST_F(TweenTest, AnIdleEndlessTweenTakesUpItsTimeWhenSomethingDraws) {
+  Transform& t = Make("Pulse");
+  Tweens::Scale(t, Vec3(2.0f), 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  Frames(10);  // 1.25 s with nobody drawing
+  EXPECT_EQ(t.localScale(), Vec3(1.0f)) << "nothing moved while nobody drew";
+  test::DrawnScope drawn;
+  Frames(1);  // 1.375 s: the way back of the second loop, 0.375 into it
+  EXPECT_TRUE(Near(t.localScale(), Vec3(1.625f)));
+  Frames(1);
+  EXPECT_TRUE(Near(t.localScale(), Vec3(1.5f)));
 }
 
 }  // namespace

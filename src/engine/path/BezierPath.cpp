@@ -162,7 +162,8 @@ void BezierPath::Refresh() const {
 
 float BezierPath::Length() const {
   if (SegmentCount() == 0) return 0.0f;
-  Refresh();
+  // Every walker asks every step; a fresh table is told here without the call.
+  if (tableDirty_ || transform().WorldVersion() != tableVersion_) Refresh();
   return lengths_.back();
 }
 

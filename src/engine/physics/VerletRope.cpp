@@ -18,13 +18,38 @@ bool Finite(const Vec3& v) {
 
 }  // namespace
 
-void VerletRope::FixedUpdate() {
-  if (pendingSteps_ <= kMaxCatchUpSteps) ++pendingSteps_;
+void VerletRope::Start() {
+  begun_ = true;
+  counting_ = true;
+  countedFrom_ = Time::fixedStepCount();
+}
+
+void VerletRope::OnEnable() {
+  // Before its Start it does not count yet; Start begins the count.
+  if (begun_ && !counting_) {
+    counting_ = true;
+    countedFrom_ = Time::fixedStepCount();
+  }
+}
+
+void VerletRope::OnDisable() {
+  if (!counting_) return;
+  heldSteps_ = PendingSteps();
+  counting_ = false;
+}
+
+int VerletRope::PendingSteps() const {
+  const uint64_t now = Time::fixedStepCount();
+  // A clock reset under a live rope (a new scene's clock) counts nothing since.
+  const uint64_t live = counting_ && now > countedFrom_ ? now - countedFrom_ : 0;
+  const uint64_t cap = kMaxCatchUpSteps + 1;
+  return static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(heldSteps_) + live, cap));
 }
 
 void VerletRope::RunPendingSteps() {
-  const int steps = pendingSteps_;
-  pendingSteps_ = 0;
+  const int steps = PendingSteps();
+  heldSteps_ = 0;
+  countedFrom_ = Time::fixedStepCount();
   if (steps > kMaxCatchUpSteps) {
     // Nobody looked for a while: catching up would only replay what no one saw.
     Step(Time::fixedDeltaTime());

@@ -10,8 +10,9 @@ namespace lumora {
 class Transform;
 
 // A small verlet rope hanging between two transforms, stepped at the fixed step. The strand is only
-// ever looked at, so fixed steps are counted and run when someone asks for the points: a game with no
-// renderer (the driver, the simulator) pays nothing for it. Its rest length is the
+// ever looked at, so the fixed steps it is live for are counted (read off the clock's step count, with
+// no call per step) and run when someone asks for the points: a game with no renderer (the driver, the
+// simulator) pays nothing for it. Its rest length is the
 // straight distance between the ends times `stretchingScale`: below 1 it is pulled taut, above 1 it
 // sags. The ends sit on the two transforms' world positions at every step. Points are allocated once,
 // when the rope first steps (or when the point count changes), never per step.
@@ -28,12 +29,14 @@ class VerletRope final : public Component {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   float damping = 0.98f;  // share of velocity kept per step
 
-  void FixedUpdate() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // World positions, start first; empty until the rope has both ends and has stepped once. Runs the fixed
   // steps counted since the last look (at most kMaxCatchUpSteps; a longer gap lays the rope straight).
   const std::vector<Vec3>& Points() const {
-    if (pendingSteps_ > 0) const_cast<VerletRope*>(this)->RunPendingSteps();
+    if (PendingSteps() > 0) const_cast<VerletRope*>(this)->RunPendingSteps();
     return points_;
   }
   static constexpr int kMaxCatchUpSteps = 8;
@@ -49,10 +52,15 @@ class VerletRope final : public Component {
   float SafeScale();
   void Constrain(float segmentLength);
   void RunPendingSteps();
+  // Steps counted while live and started since the last look, at most one past kMaxCatchUpSteps.
+  int PendingSteps() const;
 
   std::vector<Vec3> points_;
   std::vector<Vec3> previous_;
-  int pendingSteps_ = 0;
+  uint64_t countedFrom_ = 0;  // the clock's step count when this live span (or the last look) began
+  int heldSteps_ = 0;         // counted in earlier live spans
+  bool counting_ = false;
+  bool begun_ = false;  // Start has run: a later enable counts again
   bool warnedScale_ = false;
   bool warnedEnds_ = false;
 };

@@ -258,6 +258,7 @@ Tween* TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   tw.loadCount = scene_.LoadCount();
   if (kind == TweenKind::Sequence) tw.ease = Ease::Linear;
   ++live_;
+  ++changes_;
   return &tw;
 }
 
@@ -275,20 +276,53 @@ int TweenEngine::ActiveCount() const {
 // ---------------------------------------------------------------- frame
 
 void TweenEngine::Run() {
+  clock_ += Time::deltaTime();
+  unscaledClock_ += Time::unscaledDeltaTime();
   if (live_ == 0) return;
+  const bool drawn = Services::Drawn();
+  const uint64_t load = scene_.LoadCount();
+  if (!drawn && quietChanges_ == changes_ && quietLoad_ == load) return;
   Pass pass(*this);
   const uint64_t frame = Time::frameCount();
-  const uint64_t load = scene_.LoadCount();
+  const uint64_t changes = changes_;
+  bool quiet = true;
   const size_t n = slots_.size();
   for (size_t i = 0; i < n; ++i) {
     Tween& tw = *slots_[i];
-    if (!tw.alive || tw.parent != Tween::kNoParent || tw.createdFrame == frame) continue;
+    if (!tw.alive || tw.parent != Tween::kNoParent) continue;
+    if (tw.createdFrame == frame) {
+      quiet = false;
+      continue;
+    }
     if (tw.loadCount != load) {
       Die(tw);
       continue;
     }
+    if (tw.idle) {
+      if (!drawn) continue;
+      Wake(tw);
+    }
     Advance(tw, tw.unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
+    quiet = quiet && tw.alive && tw.idle;
   }
+  // Tweens made or ended by callbacks above are looked at next frame.
+  if (!drawn && quiet && changes == changes_) {
+    quietChanges_ = changes_;
+    quietLoad_ = load;
+  }
+}
+
+void TweenEngine::SetIdle(Tween& tw) {
+  tw.idle = true;
+  tw.idleSince = tw.unscaled ? unscaledClock_ : clock_;
+}
+
+void TweenEngine::Wake(Tween& tw) {
+  tw.idle = false;
+  // The frames it sat out, less this one, which Advance adds.
+  const double now = tw.unscaled ? unscaledClock_ : clock_;
+  const double dt = tw.unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+  tw.elapsed += std::max(0.0, now - tw.idleSince - dt);
 }
 
 void TweenEngine::Advance(Tween& tw, double dt) {
@@ -305,7 +339,12 @@ void TweenEngine::Advance(Tween& tw, double dt) {
     return;
   }
   // An endless idle animation with nobody drawing: its time passes, but it moves nothing anyone sees.
-  if (tw.loops < 0 && !Services::Drawn() && OnlyMovesTransforms(tw)) return;
+  // Past its delay it is set aside until someone draws (only a kill that completes it looks at its time
+  // then, and only to ask whether the delay is over).
+  if (tw.loops < 0 && !Services::Drawn() && OnlyMovesTransforms(tw)) {
+    if (tw.elapsed >= tw.delay && !tw.idle) SetIdle(tw);
+    return;
+  }
   Apply(tw, tw.elapsed);
 }
 
@@ -350,6 +389,8 @@ void TweenEngine::Die(Tween& tw) {
   if (!tw.alive) return;
   tw.alive = false;
   --live_;
+  ++changes_;
+  tw.idle = false;
   for (const SequenceItem& item : tw.items)
     if (item.generation != 0 && item.slot < slots_.size()) {
       Tween& child = *slots_[item.slot];

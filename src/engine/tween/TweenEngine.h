@@ -76,6 +76,10 @@ struct Tween {
   uint64_t loadCount = 0;
   double elapsed = 0.0;
   int8_t onlyMovesTransforms = -1;  // -1: not yet known
+  // An endless tween that only moves transforms, put aside while nobody draws: its time is taken up
+  // again from the engine's clock once someone does.
+  bool idle = false;
+  double idleSince = 0.0;
 
   Transform* target = nullptr;
   GameObject* owner = nullptr;  // the target's object, compared by address only
@@ -138,6 +142,8 @@ class TweenEngine : public std::enable_shared_from_this<TweenEngine> {
   Tween* Child(const SequenceItem& item);
 
   void Advance(Tween& tween, double dt);
+  void SetIdle(Tween& tween);
+  void Wake(Tween& tween);
   void Complete(Tween& tween);
   // No callback anywhere in it, only transforms moved: what only the picture shows.
   bool OnlyMovesTransforms(Tween& tween);
@@ -159,6 +165,14 @@ class TweenEngine : public std::enable_shared_from_this<TweenEngine> {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> graveyard_;  // dead slots whose functions may still be running
   int live_ = 0;
+  // Time summed over the engine's frames, scaled and unscaled, for idle tweens to take up again.
+  double clock_ = 0.0;
+  double unscaledClock_ = 0.0;
+  // Bumped by every tween made or ended. A frame that found every live tween idle notes it with the
+  // scene's load count: until either moves on, a frame with nobody drawing has nothing to do.
+  uint64_t changes_ = 0;
+  uint64_t quietChanges_ = UINT64_MAX;
+  uint64_t quietLoad_ = 0;
   int depth_ = 0;  // > 0 while tween code or a callback of it runs
   uint64_t nextSerial_ = 1;
   uint32_t nextSeed_ = 0x9e3779b9u;

@@ -1,15 +1,9 @@
 #include "engine/ui/FollowUIRect.h"
 
 #include "engine/GameObject.h"
-#include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 
 namespace lumora {
-
-// Only icons that are drawn fly to the point: with nobody drawing, it is placed at start alone.
-void FollowUIRect::Update() {
-  if (Services::Drawn()) Follow();
-}
 
 void FollowUIRect::Follow() {
   if (!source || source->IsBeingDestroyed()) return;
