@@ -170,8 +170,9 @@ void DesktopClient::Boot() {
   session.renderer = renderer_.get();
   session_ = std::make_unique<GameSession>(std::move(session));
   session_->Start();
-  view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics(), *renderer_,
-                                                         session_->scene(), session_->look(), session_->input()});
+  view_ =
+      std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics(), *renderer_,
+                                                     session_->scene(), session_->look(), session_->input()});
 }
 
 void DesktopClient::Background() {

@@ -166,7 +166,8 @@ void WebClient::Boot() {
   session_ = std::make_unique<GameSession>(std::move(session));
   session_->Start();
   view_ = std::make_unique<ClientView>(ClientView::Parts{platform_->Ads(), platform_->Haptics().Picture(),
-                                                         *renderer_, session_->scene(), session_->look(), session_->input()});
+                                                         *renderer_, session_->scene(), session_->look(),
+                                                         session_->input()});
 }
 
 void WebClient::Shutdown() {
