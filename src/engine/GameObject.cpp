@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -35,9 +36,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const Vec3 worldPos = transform_.position();
   const Quat worldRot = transform_.rotation();
   auto& from = parent_ ? parent_->children_ : scene_.roots_;
-  auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+  // Looked for from the end: pools hand back the object they took in last, and the factory keeps
+  // thousands of parked parts in one list.
+  auto it = std::find_if(from.rbegin(), from.rend(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
-  from.erase(it);
+  from.erase(std::next(it).base());
   parent_ = newParent;
   auto& to = parent_ ? parent_->children_ : scene_.roots_;
   to.push_back(std::move(self));

@@ -114,6 +114,8 @@ class GameObject {
   bool destroyQueued_ = false;
   bool destroyed_ = false;  // being torn down: nothing built onto it wakes
   bool inBatch_ = false;
+  bool leavingList_ = false;    // torn down; leaves its parent's list when the frame's destroys are swept
+  bool childrenSwept_ = false;  // its list is already among this sweep's
   double destroyAt_ = -1.0;
   uint64_t instanceId_ = 0;
 };

@@ -241,8 +241,9 @@ void Scene::RunPendingStarts() {
 void Scene::DestroyTree(GameObject& object) {
   object.destroyed_ = true;
   // A hook below may move children that are not torn down yet out of this list.
+  // Children torn down earlier in this frame's sweep are already done and only wait to be unlinked.
   for (size_t i = object.children_.size(); i-- > 0;)
-    if (i < object.children_.size()) DestroyTree(*object.children_[i]);
+    if (i < object.children_.size() && !object.children_[i]->destroyed_) DestroyTree(*object.children_[i]);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
@@ -255,7 +256,7 @@ void Scene::DestroyTree(GameObject& object) {
   }
   if (object.destroyAt_ >= 0.0)
     std::replace(timedDestroys_.begin(), timedDestroys_.end(), &object, static_cast<GameObject*>(nullptr));
-  if (object.destroyQueued_)
+  if (object.destroyQueued_ && !object.leavingList_)
     std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<GameObject*>(nullptr));
   object.destroyQueued_ = true;
   for (size_t i = 0; i < destroyListeners_.size(); ++i)
@@ -281,13 +282,50 @@ void Scene::ProcessDestroys() {
     }
     std::erase(timedDestroys_, nullptr);
   }
+  // Every hook runs first, in the order the objects were queued (a hook may queue more; they join
+  // this round); then each parent's list is swept once. Erasing one by one from a list of thousands
+  // (the factory's parked roll parts) would shift the rest of the list for every object.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     GameObject* o = destroyQueue_[i];
     if (!o) continue;
     destroyQueue_[i] = nullptr;
-    DestroyNow(*o);
+    o->leavingList_ = true;  // its own queue entry is cleared above: DestroyTree need not look for it
+    SleepTree(*o);
+    DestroyTree(*o);
+    destroyedBatch_.push_back(o);
   }
   destroyQueue_.clear();
+  UnlinkDestroyedBatch();
+}
+
+void Scene::UnlinkDestroyedBatch() {
+  for (GameObject* o : destroyedBatch_) {
+    GameObject* parent = o->parent_;
+    bool& listed = parent ? parent->childrenSwept_ : rootsSwept_;
+    if (listed) continue;
+    listed = true;
+    sweptLists_.push_back(parent ? &parent->children_ : &roots_);
+  }
+  // Released, not freed: an object may still hold a later one of the batch among its children.
+  for (auto* list : sweptLists_) {
+    size_t kept = 0;
+    for (auto& child : *list) {
+      if (child->leavingList_) {
+        static_cast<void>(child.release());
+      } else {
+        if (&(*list)[kept] != &child) (*list)[kept] = std::move(child);
+        ++kept;
+      }
+    }
+    list->resize(kept);
+  }
+  sweptLists_.clear();
+  rootsSwept_ = false;
+  for (GameObject* o : destroyedBatch_)
+    if (o->parent_) o->parent_->childrenSwept_ = false;
+  // Freed in the order they were queued, as one at a time would.
+  for (GameObject* o : destroyedBatch_) delete o;
+  destroyedBatch_.clear();
 }
 
 void Scene::ClearEverything() {

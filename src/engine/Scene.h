@@ -133,6 +133,8 @@ class Scene {
   void DisableComponent(Component& c);
   void DestroyTree(GameObject& object);
   void DestroyNow(GameObject& object);
+  // Takes the objects of destroyedBatch_ out of their parents' lists and frees them in that order.
+  void UnlinkDestroyedBatch();
   void RunPendingStarts();
   void RegisterUpdate(Component& c);
   void UnregisterUpdate(Component& c);
@@ -189,6 +191,11 @@ class Scene {
 
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> timedDestroys_;
+  // A frame's torn-down objects, in the order they went, and the child lists they leave: each list is
+  // swept once however many of its children go.
+  std::vector<GameObject*> destroyedBatch_;
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> sweptLists_;
+  bool rootsSwept_ = false;
 
   std::vector<FrameSystem> frameSystems_;
   std::vector<FrameSystem> addedFrameSystems_;

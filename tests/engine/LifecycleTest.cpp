@@ -333,6 +333,37 @@ TEST_F(LifecycleTest, DestroyRequestedInsideAnUpdateWaitsForTheFrameToEnd) {
   EXPECT_EQ(journal.Count("victim.OnDestroy"), 1);
 }
 
+// A frame's destroys leave each child list in one sweep: what stays keeps its order (layouts and the
+// driver's tables read children in order), and the hooks still run in the order the objects were queued.
+TEST_F(LifecycleTest, DestroysOfOneFrameKeepTheOrderOfWhatStays) {
+  GameObject& p = Make("p");
+  std::vector<GameObject*> c;
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 8; ++i) {
+    c.push_back(&p.CreateChild("c" + std::to_string(i)));
+    probes.push_back(&c.back()->AddComponent<Probe>(journal, "c" + std::to_string(i)));
+  }
+  GameObject& r0 = Make("r0");
+  Make("r1");
+  Make("r2");
+  Frames(1);
+  journal.Clear();
+  probes[1]->onDestroy = [&] { scene.Destroy(*c[3]); };  // queued while the sweep runs: goes with it
+  for (int i : {5, 1, 6}) scene.Destroy(*c[i]);
+  scene.Destroy(r0);
+  Frames(1);
+  EXPECT_EQ(journal.Str(),
+            "c5.OnDisable c5.OnDestroy c1.OnDisable c1.OnDestroy c6.OnDisable c6.OnDestroy "
+            "c3.OnDisable c3.OnDestroy");
+  std::string left;
+  for (const auto& child : p.children()) left += child->name() + " ";
+  EXPECT_EQ(left, "c0 c2 c4 c7 ");
+  std::string roots;
+  for (const auto& root : scene.roots()) roots += root->name() + " ";
+  EXPECT_EQ(roots, "p r1 r2 ");
+  EXPECT_EQ(scene.ObjectCount(), 7u);
+}
+
 struct DoubleDestroyCase {
   const char* name;
   // Requests on the parent (p) and its child (c): "p", "c", "p1" (timed, 1 s).
