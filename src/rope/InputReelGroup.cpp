@@ -146,6 +146,7 @@ std::vector<int> InputReelGroup::NotedLevels() const {
 void InputReelGroup::DestroyAllReels() {
   for (InputReelController* reel : Ropes) reel->Destroy();
   Ropes.clear();
+  priceLabelsIdle_ = kPriceLabelsUnset;
 }
 
 void InputReelGroup::ClearFill() {
@@ -165,6 +166,8 @@ void InputReelGroup::LayOut(const std::vector<int>& levels, int fxIndex) {
       Ropes.push_back(reel);
   }
   InputReelCount = static_cast<int>(Ropes.size());
+  // The new reels' labels are set at the next step.
+  priceLabelsIdle_ = kPriceLabelsUnset;
 }
 
 ReelSlot* InputReelGroup::GetClosestLocalAngle(float targetAngle, bool includeInactive) {
@@ -452,7 +455,13 @@ void InputReelGroup::Rotate(float amount) {
   const GameConfigManager* config = GameConfigManager::Instance;
   const float idle = config ? config->IdleRotatingSpeedMultiplier : 0.15f;
   const bool idling = MSystem && MSystem->RotateSpeedMultiplier() < idle * 1.05f;
-  for (InputReelController* reel : Ropes) reel->SetPriceText(idling);
+  // The labels show or hide as the rotor starts or stops idling, and a new ring gets them set once; the
+  // prices they show follow the income level in IPerSec.
+  const int labelsIdle = idling ? 1 : 0;
+  if (labelsIdle != priceLabelsIdle_) {
+    priceLabelsIdle_ = labelsIdle;
+    for (InputReelController* reel : Ropes) reel->SetPriceText(idling);
+  }
 
   if (MoneyTotalRotate > kPaymentAngle) Pay();
 }

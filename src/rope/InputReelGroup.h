@@ -128,6 +128,10 @@ class InputReelGroup final : public Component {
   bool mergeInterrupted_ = false;
   std::vector<int> levelScratch_;
   mutable std::vector<int> mergeScratch_;
+  // Whether the reels' price labels were last set for an idling rotor (1) or a turning one (0); the ring
+  // changed since when unset.
+  static constexpr int kPriceLabelsUnset = -1;
+  int priceLabelsIdle_ = kPriceLabelsUnset;
 };
 
 }  // namespace lumora

@@ -189,6 +189,13 @@ TEST_F(SpeedModelTest, PriceLabelsShowWhileTheRotorIdles) {
   game().Advance(0.1);
   EXPECT_FALSE(labelOf(0).gameObject().activeSelf());
   EXPECT_FALSE(labelOf(1).gameObject().activeSelf());
+  // Back to idling, then a new ring while it idles: every reel of it shows its price at once.
+  game().Advance(3.0);
+  ASSERT_TRUE(labelOf(1).gameObject().activeSelf());
+  AddReels({2});
+  game().Advance(0.1);
+  ASSERT_EQ(Group().Ropes.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(labelOf(i).gameObject().activeSelf()) << i;
 }
 
 }  // namespace
