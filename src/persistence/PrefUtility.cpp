@@ -11,7 +11,6 @@
 #include "engine/services/Services.h"
 #include "frame/GameConfigManager.h"
 #include "frame/MainLevelManager.h"
-#include "persistence/PrefCache.h"
 
 namespace lumora {
 namespace {
@@ -54,27 +53,22 @@ int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue) {
   return GetInt(key, defaultValue, INT32_MIN, INT32_MAX, false);
 }
 
-namespace {
-
-PrefCache& Answers() {
-  static PrefCache cache;
-  return cache;
-}
-
-int32_t ReadInt(PreferenceStore& s, std::string_view key, const PrefQuestion<int32_t>& q) {
-  const int32_t defaultValue = q.defaultValue, min = q.min, max = q.max;
+int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max,
+                            bool clampHigh) {
+  PreferenceStore* s = Store();
+  if (!s) return defaultValue;
   // The store answers the caller's default for a value it cannot read as an integer (a float, text,
   // NULL, a number past 32 bits): two different defaults tell such a value from a stored one.
-  int32_t value = s.GetInt(key, INT32_MIN);
+  int32_t value = s->GetInt(key, INT32_MIN);
   if (value == INT32_MIN) {
-    if (!s.HasKey(key)) return defaultValue;
-    if (s.GetInt(key, INT32_MAX) != INT32_MIN) {
+    if (!s->HasKey(key)) return defaultValue;
+    if (s->GetInt(key, INT32_MAX) != INT32_MIN) {
       ReportBadKey(key, "holds no usable whole number", std::to_string(defaultValue));
       return defaultValue;
     }
   }
   if (value >= min && value <= max) return value;
-  if (q.clampHigh && value > max) {
+  if (clampHigh && value > max) {
     ReportBadKey(key, "holds " + std::to_string(value) + ", above the highest " + std::to_string(max),
                  std::to_string(max));
     return max;
@@ -85,33 +79,8 @@ int32_t ReadInt(PreferenceStore& s, std::string_view key, const PrefQuestion<int
       std::to_string(defaultValue));
   return defaultValue;
 }
-
-float ReadFloat(PreferenceStore& s, std::string_view key, const PrefQuestion<float>& q) {
-  const float defaultValue = q.defaultValue, min = q.min, max = q.max;
-  // NaN is never stored, so it marks what the store could not read as a finite float.
-  const float value = s.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
-  if (std::isnan(value)) {
-    if (s.HasKey(key)) ReportBadKey(key, "holds no usable number", NumberText(defaultValue));
-    return defaultValue;
-  }
-  if (value >= min && value <= max) return value;
-  ReportBadKey(key, "holds " + NumberText(value) + ", outside " + NumberText(min) + " to " + NumberText(max),
-               NumberText(defaultValue));
-  return defaultValue;
-}
-
-}  // namespace
-
-int32_t PrefUtility::GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max,
-                            bool clampHigh) {
-  PreferenceStore* s = Store();
-  if (!s) return defaultValue;
-  // A bad value is named once per store, so answering it again from what was kept logs nothing new.
-  const PrefQuestion<int32_t> question{defaultValue, min, max, clampHigh};
-  return Answers().Answer(*s, key, question, [&] { return ReadInt(*s, key, question); });
-}
 void PrefUtility::SetInt(std::string_view key, int32_t value) {
-  if (PreferenceStore* s = Store()) Answers().Wrote(*s, key, [&] { s->SetInt(key, value); });
+  if (PreferenceStore* s = Store()) s->SetInt(key, value);
 }
 
 float PrefUtility::GetFloat(std::string_view key, float defaultValue) {
@@ -121,12 +90,20 @@ float PrefUtility::GetFloat(std::string_view key, float defaultValue) {
 float PrefUtility::GetFloat(std::string_view key, float defaultValue, float min, float max) {
   PreferenceStore* s = Store();
   if (!s) return defaultValue;
-  const PrefQuestion<float> question{defaultValue, min, max, false};
-  return Answers().Answer(*s, key, question, [&] { return ReadFloat(*s, key, question); });
+  // NaN is never stored, so it marks what the store could not read as a finite float.
+  const float value = s->GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  if (std::isnan(value)) {
+    if (s->HasKey(key)) ReportBadKey(key, "holds no usable number", NumberText(defaultValue));
+    return defaultValue;
+  }
+  if (value >= min && value <= max) return value;
+  ReportBadKey(key, "holds " + NumberText(value) + ", outside " + NumberText(min) + " to " + NumberText(max),
+               NumberText(defaultValue));
+  return defaultValue;
 }
 
 void PrefUtility::SetFloat(std::string_view key, float value) {
-  if (PreferenceStore* s = Store()) Answers().Wrote(*s, key, [&] { s->SetFloat(key, value); });
+  if (PreferenceStore* s = Store()) s->SetFloat(key, value);
 }
 
 bool PrefUtility::GetBool(std::string_view key, bool defaultValue) {

@@ -7,9 +7,8 @@
 
 namespace lumora {
 
-// Every scalar that must survive a restart, over the platform's preference store. Each write lands there
-// at once; a read answers what the store holds now, from a kept answer while the store has not moved
-// since (PrefCache). Booleans are stored as 1/0 and read as > 0.
+// Every scalar that must survive a restart, over the platform's preference store. No cache: each read
+// goes to the store and each write lands there at once. Booleans are stored as 1/0 and read as > 0.
 class PreferenceStore;
 
 class PrefUtility {

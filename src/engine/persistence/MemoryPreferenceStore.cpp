@@ -39,7 +39,6 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) {
 }
 
 void MemoryPreferenceStore::Put(std::string_view key, Value value) {
-  Changed();
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);

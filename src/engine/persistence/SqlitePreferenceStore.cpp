@@ -393,8 +393,6 @@ bool SqlitePreferenceStore::Retry() {
     std::swap(upsertInt_, fresh->upsertInt_);
     std::swap(upsertFloat_, fresh->upsertFloat_);
     std::swap(ready_, fresh->ready_);
-    // Keys the snapshot could not give may be read now.
-    Changed();
   }
   if (pending_.empty()) return true;
   // The journal may hold the room the changes need.
@@ -432,7 +430,6 @@ void SqlitePreferenceStore::Disconnect() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   ready_ = false;
-  Changed();
   // Reads go on without a connection, so whatever the game has not asked for yet is read now.
   std::string error;
   if (!ReadSnapshot(&error))
@@ -527,16 +524,11 @@ bool SqlitePreferenceStore::Lookup(std::string_view key, Row* row) {
   bool failed = false;
   const bool present = Query(key, row, &failed);
   // A failed read proves nothing about the key, so it is asked again next time.
-  if (failed) {
-    Changed();
-  } else {
-    Remember(key, present, *row);
-  }
+  if (!failed) Remember(key, present, *row);
   return present;
 }
 
 void SqlitePreferenceStore::Remember(std::string_view key, bool present, const Row& row) {
-  Changed();
   auto it = known_.find(key);
   if (it == known_.end()) it = known_.emplace(std::string(key), Known{}).first;
   it->second.present = present;

@@ -33,19 +33,10 @@ class PreferenceStore {
   // Tells one store from another for as long as the process runs: a new store may take the address
   // of one that was let go.
   uint64_t Serial() const { return serial_; }
-  // Moves whenever a read might answer otherwise than the same read did before: a write (which changes
-  // what its own key answers and nothing else), and whatever else the store learns or forgets (a key read
-  // for the first time, a read that failed, a connection lost or made). A reader that keeps answers
-  // keeps them while this stands still.
-  virtual uint64_t Changes() const { return changes_; }
-
- protected:
-  void Changed() { ++changes_; }
 
  private:
   inline static std::atomic<uint64_t> nextSerial_{1};
   uint64_t serial_ = nextSerial_++;
-  uint64_t changes_ = 0;
 };
 
 }  // namespace lumora

@@ -21,8 +21,6 @@ class FlushingPreferenceStore final : public PreferenceStore {
   void Checkpoint() override;
   void Maintain(double now) override;
   void BeginGroup() override { inner_->BeginGroup(); }
-  // Everything lands in the store inside, which may also be written through Inner().
-  uint64_t Changes() const override { return inner_->Changes(); }
   void EndGroup() override {
     inner_->EndGroup();
     changed_();
