@@ -1,8 +1,8 @@
 #include "engine/Math.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace lumora {
@@ -33,6 +33,17 @@ Vec3 EulerFromQuat(const Quat& q) {
   return deg;
 }
 
+namespace {
+
+// A float's bits, for matching exactly (the browser's standard library has no std::bit_cast yet).
+uint32_t Bits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
 Quat AngleAxis(float degrees, const Vec3& axis) {
   // The rotor turns its parts by the same step about the same few axes every fixed step: the last few
   // answers are kept, matched bit for bit, so a repeat costs no sine or square root.
@@ -43,12 +54,7 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   };
   thread_local std::array<Kept, 8> kept{};
   thread_local size_t next = 0;
-  const Kept key{std::bit_cast<uint32_t>(degrees),
-                 std::bit_cast<uint32_t>(axis.x),
-                 std::bit_cast<uint32_t>(axis.y),
-                 std::bit_cast<uint32_t>(axis.z),
-                 QuatIdentity(),
-                 true};
+  const Kept key{Bits(degrees), Bits(axis.x), Bits(axis.y), Bits(axis.z), QuatIdentity(), true};
   for (const Kept& k : kept)
     if (k.used && k.degrees == key.degrees && k.x == key.x && k.y == key.y && k.z == key.z) return k.turn;
   Kept& slot = kept[next];
