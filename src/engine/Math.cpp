@@ -33,6 +33,14 @@ Vec3 EulerFromQuat(const Quat& q) {
   return deg;
 }
 
+namespace {
+
+Quat MakeAngleAxis(float degrees, const Vec3& axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+}  // namespace
+
 Quat AngleAxis(float degrees, const Vec3& axis) {
   // The rotor turns its parts by the same step about the same few axes every fixed step: the last few
   // answers are kept, matched bit for bit, so a repeat costs no sine or square root.
@@ -54,8 +62,18 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   Kept& slot = kept[next];
   next = (next + 1) % kept.size();
   slot = key;
-  slot.turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  slot.turn = MakeAngleAxis(degrees, axis);
   return slot.turn;
+}
+
+const Quat& AxisTurn::operator()(float degrees) {
+  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
+  if (!made_ || bits != degreesBits_) {
+    turn_ = MakeAngleAxis(degrees, axis_);
+    degreesBits_ = bits;
+    made_ = true;
+  }
+  return turn_;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
