@@ -42,6 +42,10 @@ uint32_t Bits(float value) {
   return bits;
 }
 
+Quat MakeAngleAxis(float degrees, const Vec3& axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
 }  // namespace
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
@@ -60,8 +64,18 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   Kept& slot = kept[next];
   next = (next + 1) % kept.size();
   slot = key;
-  slot.turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  slot.turn = MakeAngleAxis(degrees, axis);
   return slot.turn;
+}
+
+const Quat& AxisTurn::operator()(float degrees) {
+  const uint32_t bits = Bits(degrees);
+  if (!made_ || bits != degreesBits_) {
+    turn_ = MakeAngleAxis(degrees, axis_);
+    degreesBits_ = bits;
+    made_ = true;
+  }
+  return turn_;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {

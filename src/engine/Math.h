@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -24,6 +25,21 @@ inline Quat QuatIdentity() {
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
+
+// A turn by some degrees about one fixed axis, made again only when the angle changes: the rotor's parts
+// turn by the same step every fixed step while its speed holds. Equal to AngleAxis bit for bit.
+class AxisTurn {
+ public:
+  explicit AxisTurn(const Vec3& axis) : axis_(axis) {}
+  const Quat& operator()(float degrees);
+
+ private:
+  Vec3 axis_;
+  // The angle's bits, so that -0 and +0 (whose turns differ in sign) are told apart.
+  uint32_t degreesBits_ = 0;
+  bool made_ = false;
+  Quat turn_ = QuatIdentity();
+};
 
 // Moves `current` toward `target` by at most `maxDelta`, never past it.
 float MoveTowards(float current, float target, float maxDelta);

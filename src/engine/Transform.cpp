@@ -63,6 +63,17 @@ void Transform::setRotation(const Quat& world) {
   setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
+void Transform::TurnInWorld(const Quat& turn) {
+  const Transform* p = parent();
+  if (!p) {
+    setLocalRotation(turn * localRotation_);
+    return;
+  }
+  // The world rotation, when fresh, is this very product of the parent's and the local one.
+  const Quat parentRotation = p->rotation();
+  setLocalRotation(glm::inverse(parentRotation) * (turn * (parentRotation * localRotation_)));
+}
+
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
 }

@@ -59,9 +59,13 @@ class Transform {
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
   // Turns by degrees about an axis in the object's own space.
-  void Rotate(const Vec3& axis, float degrees) {
-    setLocalRotation(localRotation_ * AngleAxis(degrees, axis));
-  }
+  void Rotate(const Vec3& axis, float degrees) { Rotate(AngleAxis(degrees, axis)); }
+  // The same with the turn made already (see AxisTurn).
+  void Rotate(const Quat& turn) { setLocalRotation(localRotation_ * turn); }
+  // Turns by a turn about world axes: what setRotation(turn * rotation()) does, bit for bit, without
+  // making this object's world rotation fresh on the way (a rotor's parts turn every fixed step and
+  // nothing reads their world rotation in between).
+  void TurnInWorld(const Quat& turn);
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
 

@@ -29,7 +29,6 @@
 namespace lumora {
 namespace {
 
-const Vec3 kUp(0.0f, 1.0f, 0.0f);
 const Vec3 kMeetingPoint(0.0f);
 
 float RingAngle(int i, int n) {
@@ -447,9 +446,10 @@ void InputReelGroup::RefreshResultRope() {
 // ---------------------------------------------------------------- turning and paying
 
 void InputReelGroup::Rotate(float amount) {
-  if (ResultRopesParent) ResultRopesParent->Rotate(kUp, amount);
+  const Quat& turn = ringTurn_(amount);
+  if (ResultRopesParent) ResultRopesParent->Rotate(turn);
   if (MoveStrategy) MoveStrategy->Move(amount);
-  if (TopRotatorParent) TopRotatorParent->Rotate(kUp, amount);
+  if (TopRotatorParent) TopRotatorParent->Rotate(turn);
   MoneyTotalRotate += amount;
 
   const GameConfigManager* config = GameConfigManager::Instance;

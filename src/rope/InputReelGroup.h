@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Material.h"
+#include "engine/Math.h"
 #include "engine/Sequence.h"
 #include "persistence/SaveRecords.h"
 #include "rope/FactoryRope.h"
@@ -127,6 +128,8 @@ class InputReelGroup final : public Component {
   // The merge sequence was cut by a disable; it completes when the group is enabled again.
   bool mergeInterrupted_ = false;
   std::vector<int> levelScratch_;
+  // The ring's parents turn about their up axes by the same step.
+  AxisTurn ringTurn_{Vec3(0.0f, 1.0f, 0.0f)};
   mutable std::vector<int> mergeScratch_;
   // Whether the reels' price labels were last set for an idling rotor (1) or a turning one (0); the ring
   // changed since when unset.

@@ -20,16 +20,6 @@
 #include "rope/RopeSystemController.h"
 
 namespace lumora {
-namespace {
-
-const Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
-const Vec3 kWorldRight(1.0f, 0.0f, 0.0f);
-
-void TurnAboutWorldAxis(Transform& t, const Vec3& axis, float degrees) {
-  t.setRotation(AngleAxis(degrees, axis) * t.rotation());
-}
-
-}  // namespace
 
 void OutputReelController::Initialize(RopeSystemController* system) {
   MSystem = system;
@@ -75,9 +65,9 @@ void OutputReelController::Rotate(float amount) {
     if (MObserver) MObserver->OnRollPartCreated();
     RefreshMoneyText();
   }
-  if (IncomingRopesParent) TurnAboutWorldAxis(*IncomingRopesParent, kWorldUp, -amount);
+  if (IncomingRopesParent) IncomingRopesParent->TurnInWorld(incomingTurn_(-amount));
   RotationToRoll += amount * kRollWindRatio;
-  if (RollRotatorParent) TurnAboutWorldAxis(*RollRotatorParent, kWorldRight, amount * kRollWindRatio);
+  if (RollRotatorParent) RollRotatorParent->TurnInWorld(rollTurn_(amount * kRollWindRatio));
   if (RotationToRoll > kFillStepAngle) FillStep();
 }
 

@@ -91,6 +91,10 @@ class OutputReelController final : public Component {
 
   SettledRolls settledRolls_;
 
+  // The incoming rope turns about the world's up axis, the rolls about its X axis.
+  AxisTurn incomingTurn_{Vec3(0.0f, 1.0f, 0.0f)};
+  AxisTurn rollTurn_{Vec3(1.0f, 0.0f, 0.0f)};
+
   bool rollsChanged_ = false;
 
   // Brings the sums of the settled rolls up to date: all but the last line's worth, which no fill step

@@ -25,8 +25,10 @@ void PathMovingFollower::Move(float amount) {
   if (!Mtransform || !Path) return;
   DistanceTravelled += (Direction >= 0.0f ? 1.0f : -1.0f) * amount * kDistancePerDegree;
   // The path loops, so whole laps change nothing; dropping them keeps the float precise over hours of play.
+  // Within a lap the remainder is the distance itself, so it is only taken once a lap is complete.
   const float length = Path->Length();
-  if (length > 0.0f) DistanceTravelled = std::fmod(DistanceTravelled, length);
+  if (length > 0.0f && std::abs(DistanceTravelled) >= length)
+    DistanceTravelled = std::fmod(DistanceTravelled, length);
   // A walker is only looked at: with nobody drawing, it keeps its count and goes nowhere.
   if (!Services::Drawn()) return;
   Mtransform->setPosition(

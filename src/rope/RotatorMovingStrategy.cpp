@@ -5,7 +5,7 @@
 namespace lumora {
 
 void RotatorMovingStrategy::Move(float amount) {
-  transform().Rotate(Vec3(0.0f, 1.0f, 0.0f), amount);
+  transform().Rotate(turn_(amount));
 }
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Math.h"
 #include "rope/BaseMoveStrategy.h"
 
 namespace lumora {
@@ -8,6 +9,9 @@ namespace lumora {
 class RotatorMovingStrategy final : public BaseMoveStrategy {
  public:
   void Move(float amount) override;
+
+ private:
+  AxisTurn turn_{Vec3(0.0f, 1.0f, 0.0f)};
 };
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -141,6 +142,37 @@ TEST_F(TransformCacheTest, AChildMadeUnderAMarkedSubtreeFollowsItsParent) {
   root->transform().Rotate({0, 1, 0}, 10);
   EXPECT_EQ(late.transform().localToWorldMatrix(), FreshMatrix(late));
   EXPECT_EQ(late.transform().rotation(), FreshRotation(late));
+}
+
+// The rotor's parts turn every fixed step through the made-once turns and the world-axis shortcut; they
+// must land where the plain setters put them, to the last bit, or rolls and tips drift from what a
+// player's saved game and the drawn picture agree on.
+TEST_F(TransformCacheTest, ShortcutTurnsMatchThePlainSettersBitForBit) {
+  auto same = [](const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  root->transform().setLocalEulerAngles({20, 30, 0});
+  mid->transform().setLocalEulerAngles({0, 0, 12});
+  GameObject& plain = mid->CreateChild("plain");
+  GameObject& quick = mid->CreateChild("quick");
+  GameObject& top = scene.CreateObject("top");  // no parent: the turn is the local one
+  GameObject& topPlain = scene.CreateObject("topPlain");
+  AxisTurn worldX({1, 0, 0}), localUp({0, 1, 0});
+  // Steady steps, a changing speed, a repeat after a change, a stop and a turn back through -0.
+  std::vector<float> steps(200, 0.525f);
+  for (int i = 0; i < 50; ++i) steps.push_back(0.1f + 0.037f * static_cast<float>(i));
+  for (float a : {0.525f, 0.0f, -0.0f, -1.5f, 0.0f}) steps.push_back(a);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const float a = steps[i];
+    plain.transform().setRotation(AngleAxis(a, {1, 0, 0}) * plain.transform().rotation());
+    quick.transform().TurnInWorld(worldX(a));
+    topPlain.transform().setRotation(AngleAxis(-a, {1, 0, 0}) * topPlain.transform().rotation());
+    top.transform().TurnInWorld(worldX(-a));
+    plain.transform().Rotate({0, 1, 0}, a);
+    quick.transform().Rotate(localUp(a));
+    ASSERT_TRUE(same(plain.transform().localRotation(), quick.transform().localRotation())) << "step " << i;
+    ASSERT_TRUE(same(topPlain.transform().localRotation(), top.transform().localRotation())) << "step " << i;
+    ASSERT_TRUE(same(AngleAxis(a, {1, 0, 0}), worldX(a))) << "step " << i;
+  }
+  EXPECT_EQ(quick.transform().rotation(), FreshRotation(quick));
 }
 
 }  // namespace
