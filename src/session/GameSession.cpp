@@ -64,18 +64,6 @@ double GameSession::Frame(double dt) {
   return dt;
 }
 
-void GameSession::PointerDown(Vec2 p) {
-  input_->PointerDown(p);
-}
-
-void GameSession::PointerMove(Vec2 p) {
-  input_->PointerMove(p);
-}
-
-void GameSession::PointerUp(Vec2 p) {
-  input_->PointerUp(p);
-}
-
 void GameSession::PointerCancel() {
   if (input_) input_->PointerCancel();
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "content/GameLook.h"
-#include "engine/Math.h"
 
 namespace lumora {
 
@@ -60,11 +59,8 @@ class GameSession {
   // The seconds a frame of `dt` plays: dt clamped to 0..kLongestFrame.
   static double Step(double dt);
 
-  // The finger in canvas units.
-  void PointerDown(Vec2 canvasPoint);
-  void PointerMove(Vec2 canvasPoint);
-  void PointerUp(Vec2 canvasPoint);
-  // A finger still down is taken away with no click; held gestures end as on a release.
+  // A finger still down is taken away with no click; held gestures end as on a release. The finger
+  // itself goes to input() (or through the client's view, which routes it past the test advertisement).
   void PointerCancel();
 
   // The game leaves the screen (minimised, hidden, sent to the background), where the system may end it
